@@ -1,0 +1,39 @@
+#pragma once
+// The program's start-up sequence: splash, connection, main window, login, message loop.
+
+#include <memory>
+
+namespace data {
+class TdmData;
+}
+
+namespace app {
+
+class TFrmMain;
+
+/// What a start-up leaves for the message loop; released in reverse order when it goes.
+struct Session
+{
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    std::unique_ptr<data::TdmData> dataModule;
+    std::unique_ptr<TFrmMain> mainWindow;
+};
+
+/// Runs the start-up up to the message loop: splash, application title, data module and its
+/// connection, main window, splash closed, first login. True when the loop is to run; false
+/// when the program ends here (failed connection, failed login).
+bool StartUp(Session& session);
+
+/// The first login (mode 0), run after the splash has closed and before the main window shows.
+/// The login window hooks in here; until it does, nobody logs in and CurrentOperator stays empty.
+void ShowLogin(int mode);
+
+/// The program entry: StartUp, then the main window is shown and the message loop runs until it
+/// ends. The program's exit code.
+int RunStartup();
+
+} // namespace app
