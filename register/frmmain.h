@@ -127,6 +127,22 @@ public:
     /// The filter values the search bar, the trees, the box and the list page stand for now.
     EquipmentFilter currentFilter() const;
 
+    /// Fills the memo with a summary of the current equipment (frmmain_details.cpp).
+    void ShowEquipmentSummary(QPlainTextEdit* memo);
+
+    // The equipment commands (frmmain_equipment.cpp).
+    void Action201Execute();
+    void Action207Execute();
+    void Action202Execute();
+    void Action203Execute();
+    void N75Click();
+    void N80Click();
+    void N73Click();
+    // The accessory and document commands of the detail pages (frmmain_details.cpp).
+    void Action901Execute();
+    void Action902Execute();
+    void Action903Execute();
+
 public Q_SLOTS:
     /// Rebuilds ListSql from the filters, opens QryMain on it (the detail queries follow) and
     /// updates the count.
@@ -139,6 +155,7 @@ public Q_SLOTS:
     void SpeedButton2Click();
     void DBGridEh1TitleClick(int index);
 
+    void Action104Execute();
     void Action105Execute();
     void Action106Execute();
     void Action204Execute();

@@ -9,6 +9,7 @@
 #include "dbgrideh.h"
 #include "dmdata.h"
 #include "endrequest.h"
+#include "frmcodeman.h"
 #include "frmoperlogin.h"
 #include "frmtreecodeman.h"
 #include "gridlayout.h"
@@ -114,14 +115,12 @@ const QList<ActionDef>& actionTable()
 const QStringList& notYetAvailable()
 {
     static const QStringList names{
-        u"Action101"_s, u"Action102"_s, u"Action103"_s, u"Action104"_s, u"Action201"_s,
-        u"Action207"_s, u"Action202"_s, u"Action203"_s, u"Action208"_s, u"Action209"_s,
+        u"Action101"_s, u"Action102"_s, u"Action103"_s, u"Action208"_s, u"Action209"_s,
         u"Action210"_s, u"Action301"_s, u"Action302"_s, u"Action303"_s, u"Action304"_s,
         u"Action305"_s, u"Action306"_s, u"Action307"_s, u"Action308"_s, u"Action309"_s,
         u"Action310"_s, u"Action311"_s, u"Action401"_s, u"Action402"_s, u"Action403"_s,
-        u"Action404"_s, u"Action501"_s, u"N73"_s,       u"Action502"_s, u"Action503"_s,
-        u"Action504"_s, u"N75"_s,       u"N80"_s,       u"Action901"_s, u"Action902"_s,
-        u"Action903"_s, u"Action907"_s, u"Action31"_s};
+        u"Action404"_s, u"Action501"_s, u"Action502"_s, u"Action503"_s, u"Action504"_s,
+        u"Action907"_s, u"Action31"_s};
     return names;
 }
 
@@ -324,7 +323,18 @@ void TFrmMain::fillDetailToolBar()
 void TFrmMain::connectCommands()
 {
     const std::pair<QString, void (TFrmMain::*)()> commands[] = {
+        {u"Action104"_s, &TFrmMain::Action104Execute},
         {u"Action105"_s, &TFrmMain::Action105Execute},
+        {u"Action201"_s, &TFrmMain::Action201Execute},
+        {u"Action207"_s, &TFrmMain::Action207Execute},
+        {u"Action202"_s, &TFrmMain::Action202Execute},
+        {u"Action203"_s, &TFrmMain::Action203Execute},
+        {u"N73"_s, &TFrmMain::N73Click},
+        {u"N75"_s, &TFrmMain::N75Click},
+        {u"N80"_s, &TFrmMain::N80Click},
+        {u"Action901"_s, &TFrmMain::Action901Execute},
+        {u"Action902"_s, &TFrmMain::Action902Execute},
+        {u"Action903"_s, &TFrmMain::Action903Execute},
         {u"Action106"_s, &TFrmMain::Action106Execute},
         {u"Action204"_s, &TFrmMain::Action204Execute},
         {u"Action205"_s, &TFrmMain::Action205Execute},
@@ -462,6 +472,11 @@ void TFrmMain::reloadTree(codes::CodeTreeView* tree, const QString& rootCaption,
     codes::LoadCodeTree(tree, rootCaption, flag);
     if (QTreeWidgetItem* root = tree->topLevelItem(0))
         root->setExpanded(true);
+}
+
+void TFrmMain::Action104Execute()
+{
+    codes::ManageCodeLists(this);
 }
 
 void TFrmMain::Action105Execute()

@@ -200,6 +200,32 @@ void Connection::fetch(const QString& sql, const Params& params, RowStore& rows)
     }
 }
 
+qint64 Connection::lastInsertId()
+{
+    // Each backend keeps the value per session: @@IDENTITY rather than SCOPE_IDENTITY(), because
+    // every statement through ODBC is a scope of its own.
+    QString sql = QStringLiteral("select @@IDENTITY");
+    if (m_settings.backend == Backend::Sqlite)
+        sql = QStringLiteral("select last_insert_rowid()");
+    else if (m_settings.backend == Backend::Postgres)
+        sql = QStringLiteral("select lastval()");
+    RowStore rows;
+    fetch(sql, {}, rows);
+    qint64 id = 0;
+    if (rows.rowCount() > 0 && rows.columnCount() > 0) {
+        switch (rows.type(0, 0)) {
+        case CellType::Integer: id = rows.integer(0, 0); break;
+        case CellType::Float: id = qRound64(rows.real(0, 0)); break;
+        case CellType::Text: id = QString::fromUtf8(rows.bytes(0, 0)).trimmed().toLongLong(); break;
+        default: break;
+        }
+    }
+    // SQLite answers 0 when the connection has inserted nothing.
+    if (id <= 0)
+        throw DbError(QStringLiteral("no row was inserted on this connection"));
+    return id;
+}
+
 void Connection::begin()
 {
     if (m_inTransaction)

@@ -61,6 +61,11 @@ public:
     /// Runs a query and loads all its rows into `rows`.
     void fetch(const QString& sql, const Params& params, RowStore& rows);
 
+    /// The key the database gave the row this connection inserted last into a table with an
+    /// identity column. It is kept per session, so other clients' inserts never change it; read
+    /// it in the inserting transaction. Throws DbError when there is none.
+    qint64 lastInsertId();
+
     void begin();
     void commit();
     void rollback();

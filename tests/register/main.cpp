@@ -1,5 +1,8 @@
 #include "testmain.h"
 #include "tst_listsql.h"
+#include "tst_equipmenteditor.h"
 #include "tst_mainwindow.h"
+#include "tst_picker.h"
+#include "tst_detaileditors.h"
 
-EQ_TEST_MAIN(TstListSql, TstMainWindow)
+EQ_TEST_MAIN(TstListSql, TstMainWindow, TstPicker, TstEquipmentEditor, TstDetailEditors)

@@ -3,6 +3,7 @@
 // and detail page, and the dialogs opened from it. One PNG per window, named after the window.
 #include "appvalues.h"
 #include "dbgrideh.h"
+#include "dlgsetxz.h"
 #include "frmmain.h"
 #include "inifile.h"
 #include "modalrunner.h"
@@ -27,6 +28,8 @@ namespace {
 
 QString g_folder;
 QStringList g_saved;
+QString g_label; // tells apart two pictures of one window, e.g. "add" and "edit"
+
 
 void settle()
 {
@@ -54,7 +57,7 @@ QString windowName(const QWidget& window)
 int photographDialog(QDialog& dialog)
 {
     dialog.show();
-    save(&dialog, windowName(dialog));
+    save(&dialog, g_label.isEmpty() ? windowName(dialog) : windowName(dialog) + u'-' + g_label);
     if (auto* name = dialog.findChild<QComboBox*>(u"cbbOperName"_s)) {
         name->setEditText(u"admin"_s);
         dialog.findChild<QPushButton*>(u"btnOk"_s)->click();
@@ -123,8 +126,25 @@ int main(int argc, char** argv)
         save(&main, u"TFrmMain-detail-"_s + details[row]);
     }
     main.ListView1->setCurrentRow(0);
-    for (const QString& command : {u"Action105"_s, u"Action205"_s, u"Action204"_s})
+    for (const QString& command : {u"Action105"_s, u"Action205"_s, u"Action204"_s, u"Action104"_s})
         main.action(command)->trigger();
+
+    // The editors, on the equipment with the most accessories so the pictures show real rows.
+    const std::pair<QString, QString> editors[] = {{u"Action201"_s, u"add"_s},
+                                                   {u"Action202"_s, u"edit"_s}};
+    for (const auto& [command, label] : editors) {
+        g_label = label;
+        main.action(command)->trigger();
+    }
+    const std::pair<int, QString> detailEditors[] = {{0, u"add"_s}, {2, u"add"_s}};
+    for (const auto& [page, label] : detailEditors) {
+        main.ListView1->setCurrentRow(page);
+        g_label = label;
+        main.action(u"Action901"_s)->trigger();
+    }
+    g_label.clear();
+    reg::TDLGsetXZ picker(&main, &main);
+    picker.PickEquipment(QString());
 
     widgets::setModalHandler({});
     for (const QString& file : g_saved)

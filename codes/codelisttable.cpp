@@ -1,0 +1,268 @@
+#include "codelisttable.h"
+
+#include "connection.h"
+#include "dataset.h"
+#include "dberror.h"
+#include "sqlquote.h"
+
+namespace codes {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Names compare as the drop-downs and the database see them: blanks around and letter case do
+// not make a different entry.
+QString nameKey(const QString& name)
+{
+    return name.trimmed().toCaseFolded();
+}
+
+bool isBlank(const QString& name)
+{
+    return name.trimmed().isEmpty();
+}
+
+} // namespace
+
+CodeListTable::CodeListTable(QObject* parent) : QAbstractTableModel(parent) {}
+
+void CodeListTable::load(const db::Dataset& query)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_deleted.clear();
+    if (query.isOpen()) {
+        const int idCol = query.fieldIndex(u"F_ID"_s);
+        const int typeCol = query.fieldIndex(u"F_type"_s);
+        const int nameCol = query.fieldIndex(u"F_name"_s);
+        for (int pos = 0; pos < query.recordCount(); ++pos) {
+            CodeRow r;
+            r.id = query.cell(pos, idCol).asInteger();
+            r.type = r.readType = query.cell(pos, typeCol).asString();
+            r.name = r.readName = query.cell(pos, nameCol).asString();
+            r.nameNull = r.readNameNull = query.cell(pos, nameCol).isNull();
+            m_rows.append(r);
+        }
+    }
+    m_read = m_rows;
+    endResetModel();
+}
+
+void CodeListTable::setTitle(const QString& title)
+{
+    m_title = title;
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, 0);
+}
+
+void CodeListTable::setEditable(bool on)
+{
+    m_editable = on;
+    if (!m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(count() - 1, 0));
+}
+
+QStringList CodeListTable::names() const
+{
+    QStringList out;
+    for (const CodeRow& r : m_rows)
+        out.append(r.name);
+    return out;
+}
+
+int CodeListTable::appendRow()
+{
+    const int pos = count();
+    beginInsertRows({}, pos, pos);
+    m_rows.append(CodeRow{});
+    endInsertRows();
+    return pos;
+}
+
+void CodeListTable::setName(int position, const QString& name)
+{
+    if (position < 0 || position >= count())
+        return;
+    m_rows[position].name = name;
+    m_rows[position].nameNull = false;
+    Q_EMIT dataChanged(index(position, 0), index(position, 0));
+}
+
+void CodeListTable::deleteRow(int position)
+{
+    if (position < 0 || position >= count())
+        return;
+    beginRemoveRows({}, position, position);
+    if (m_rows.at(position).id != 0)
+        m_deleted.append(m_rows.at(position).id);
+    m_rows.removeAt(position);
+    endRemoveRows();
+}
+
+void CodeListTable::stamp(const QString& type)
+{
+    for (CodeRow& r : m_rows)
+        r.type = type;
+}
+
+void CodeListTable::revert()
+{
+    beginResetModel();
+    m_rows = m_read;
+    m_deleted.clear();
+    endResetModel();
+}
+
+bool CodeListTable::renamed(const CodeRow& r) const
+{
+    return r.id != 0 && (r.name != r.readName || r.nameNull != r.readNameNull);
+}
+
+bool CodeListTable::hasPendingChanges() const
+{
+    if (!m_deleted.isEmpty() || m_rows.size() != m_read.size())
+        return true;
+    for (const CodeRow& r : m_rows) {
+        if (r.id == 0 || renamed(r) || r.type != r.readType)
+            return true;
+    }
+    return false;
+}
+
+QString CodeListTable::problem(const QString& caption, int* position) const
+{
+    const QString list = QString(caption).remove(u' ');
+    for (int pos = 0; pos < count(); ++pos) {
+        const CodeRow& r = m_rows.at(pos);
+        // Only what the user typed is checked, so rows stored earlier never block a save.
+        if (r.id != 0 ? !renamed(r) : isBlank(r.name))
+            continue;
+        QString text;
+        if (isBlank(r.name)) {
+            text = u"%1的名称不能为空！"_s.arg(list);
+        } else if (r.name.size() > CodeNameWidth) {
+            text = u"名称“%1”太长，最多只能有%2个字符！"_s.arg(r.name).arg(CodeNameWidth);
+        } else {
+            const QString key = nameKey(r.name);
+            for (int other = 0; other < count() && text.isEmpty(); ++other) {
+                if (other != pos && nameKey(m_rows.at(other).name) == key)
+                    text = u"%1中已有“%2”，不能重复！"_s.arg(list, m_rows.at(other).name);
+            }
+        }
+        if (!text.isEmpty()) {
+            if (position)
+                *position = pos;
+            return text;
+        }
+    }
+    if (position)
+        *position = -1;
+    return {};
+}
+
+QList<CodeListTable::Statement> CodeListTable::statements() const
+{
+    QList<Statement> out;
+    for (qint64 id : m_deleted) {
+        // A row another client deleted already is gone either way.
+        out.append({u"delete from t_code where F_ID = %1 "_s.arg(id), {}});
+    }
+    for (const CodeRow& r : m_rows) {
+        const QString type = db::sqlValue(r.type);
+        const QString name = db::sqlValue(r.name);
+        if (r.id == 0) {
+            if (!isBlank(r.name))
+                out.append({u"insert into t_code(F_type, F_name) values('"_s + type + u"', '"_s
+                                + name + u"') "_s,
+                            {}});
+        } else if (renamed(r)) {
+            // Optimistic: the rename applies only to the name as it was read.
+            const QString was = r.readNameNull
+                                    ? u"and F_name is null "_s
+                                    : u"and F_name = '"_s + db::sqlValue(r.readName) + u"' "_s;
+            out.append({u"update t_code set F_type = '"_s + type + u"', F_name = '"_s + name
+                            + u"' where F_ID = %1 "_s.arg(r.id) + was,
+                        r.readName});
+        } else {
+            out.append({u"update t_code set F_type = '"_s + type
+                            + u"' where F_ID = %1 "_s.arg(r.id),
+                        {}});
+        }
+    }
+    return out;
+}
+
+QStringList CodeListTable::batchStatements() const
+{
+    QStringList out;
+    for (const Statement& s : statements())
+        out.append(s.sql);
+    return out;
+}
+
+void CodeListTable::send(db::Connection& connection) const
+{
+    const QList<Statement> batch = statements();
+    if (batch.isEmpty())
+        return;
+    connection.begin();
+    try {
+        for (const Statement& s : batch) {
+            if (connection.exec(s.sql) == 0 && !s.conflictName.isNull())
+                throw db::DbError(u"“%1”已被其他用户修改或删除，请刷新后重试！"_s
+                                      .arg(s.conflictName));
+        }
+        connection.commit();
+    } catch (const db::DbError&) {
+        try {
+            connection.rollback();
+        } catch (const db::DbError&) {
+            // The connection is gone; the first error is the one to report.
+        }
+        throw;
+    }
+}
+
+int CodeListTable::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+int CodeListTable::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 1;
+}
+
+QVariant CodeListTable::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= count())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return m_rows.at(index.row()).name;
+    return {};
+}
+
+bool CodeListTable::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !m_editable)
+        return false;
+    setName(index.row(), value.toString());
+    return true;
+}
+
+QVariant CodeListTable::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && section == 0 && role == Qt::DisplayRole)
+        return m_title;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags CodeListTable::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (m_editable && index.isValid())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+} // namespace codes

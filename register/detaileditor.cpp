@@ -1,0 +1,54 @@
+#include "detaileditor.h"
+
+#include "dataset.h"
+
+#include <QDialog>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace reg {
+
+void setFixedEditorFrame(QDialog* dialog)
+{
+    dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    dialog->setFixedSize(dialog->sizeHint().expandedTo(dialog->size()));
+}
+
+bool moveDetail(db::Dataset& list, int move)
+{
+    if (!list.isOpen() || list.isEmpty())
+        return false;
+    switch (move) {
+    case NavFirst: list.first(); break;
+    case NavPrior: list.prior(); break;
+    case NavNext: list.next(); break;
+    case NavLast: list.last(); break;
+    default: return false;
+    }
+    return true;
+}
+
+void updateNavigatorButtons(const db::Dataset& list, QToolButton* first, QToolButton* prior,
+                            QToolButton* next, QToolButton* last)
+{
+    const bool rows = list.isOpen() && !list.isEmpty();
+    const int at = list.recNo();
+    const bool atStart = !rows || at <= 0;
+    const bool atEnd = !rows || at >= list.recordCount() - 1;
+    first->setEnabled(!atStart);
+    prior->setEnabled(!atStart);
+    next->setEnabled(!atEnd);
+    last->setEnabled(!atEnd);
+}
+
+qint64 detailOwnerKey(const db::Dataset& equipment)
+{
+    if (!equipment.isOpen() || equipment.isEmpty())
+        return 0;
+    const qint64 link = equipment.field(u"F_cltID"_s).asInteger();
+    return link != 0 ? link : equipment.field(u"F_ID"_s).asInteger();
+}
+
+} // namespace reg

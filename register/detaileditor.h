@@ -1,0 +1,33 @@
+#pragma once
+// What the accessory and document editors share: the window frame, the record navigator over
+// the detail list and the key a new detail row is filed under.
+
+#include <QtGlobal>
+
+class QDialog;
+class QToolButton;
+
+namespace db {
+class Dataset;
+}
+
+namespace reg {
+
+/// The moves of the record navigator, in the order of its buttons.
+enum NavigatorMove { NavFirst = 0, NavPrior = 1, NavNext = 2, NavLast = 3 };
+
+/// Single fixed border with only the system menu.
+void setFixedEditorFrame(QDialog* dialog);
+
+/// Moves the list's current row; false when the list has no rows.
+bool moveDetail(db::Dataset& list, int move);
+
+/// Enables the four navigator buttons for the list's current position.
+void updateNavigatorButtons(const db::Dataset& list, QToolButton* first, QToolButton* prior,
+                            QToolButton* next, QToolButton* last);
+
+/// The F_mainID a new accessory or document row of the current equipment takes: its F_cltID,
+/// or its F_ID while the link key was never set (0), so the row does not vanish from its list.
+qint64 detailOwnerKey(const db::Dataset& equipment);
+
+} // namespace reg

@@ -1,0 +1,206 @@
+// The equipment commands of the main window: add, copy, edit, delete with its detail rows, the
+// bulk change of category or department, and the removal of blank imported rows.
+#include "frmmain.h"
+
+#include "appvalues.h"
+#include "corva.h"
+#include "dbgrideh.h"
+#include "dberror.h"
+#include "dlgentercaption.h"
+#include "dmdata.h"
+#include "frmsetedit.h"
+#include "frmtreecodeman.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace reg {
+
+namespace {
+
+const QString OperationFailed = u"操作失败，请检查连接..."_s;
+
+bool hasRows(const db::Dataset& query)
+{
+    return query.isOpen() && !query.isEmpty();
+}
+
+void runOn(db::Dataset& query, const QString& sql)
+{
+    query.close();
+    query.clearParams();
+    query.setSql(sql);
+    query.execSql();
+}
+
+// The tree pickers let operators other than admin change the tree only when they may manage it.
+bool mayEditTree(const TFrmMain* main, const QString& manageAction)
+{
+    if (app::CurrentOperator.toLower() == u"admin"_s)
+        return true;
+    const QAction* action = main->action(manageAction);
+    return action && action->isVisible();
+}
+
+struct BulkChange
+{
+    QString question;
+    QString caption;
+    QString noSelection;
+    QString column;
+};
+
+} // namespace
+
+void TFrmMain::Action201Execute()
+{
+    TfrmSETedit frm(this, this);
+    frm.EditEquipment(0);
+}
+
+void TFrmMain::Action207Execute()
+{
+    if (!hasRows(QryMain)) {
+        corva::ShowMess(u"设备记录是空，不能复制！"_s, corva::Information);
+        return;
+    }
+    TfrmSETedit frm(this, this);
+    frm.EditEquipment(2);
+}
+
+void TFrmMain::Action202Execute()
+{
+    if (!hasRows(QryMain)) {
+        corva::ShowMess(u"此表为空，没有客户记录需要修改！"_s, corva::Error);
+        return;
+    }
+    TfrmSETedit frm(this, this);
+    frm.EditEquipment(1);
+}
+
+void TFrmMain::Action203Execute()
+{
+    if (!hasRows(QryMain))
+        return;
+    // The message box breaks the line at '\n'.
+    const QString question = u"删除当前设备资料，将删除当前设备所有的相关记录，\n真的要删除当前设备“"_s
+                             + QryMain.field(u"F_Name"_s).asString() + u"”的相关资料吗？"_s;
+    if (corva::ShowMess(question, corva::Question) == corva::No)
+        return;
+    const qint64 id = QryMain.field(u"F_ID"_s).asInteger();
+    const qint64 link = QryMain.field(u"F_cltID"_s).asInteger();
+    const QString n = QString::number(link);
+
+    db::Connection& cnn = data::dmData->ADOcnn;
+    db::Dataset& q = data::dmData->QryPub;
+    try {
+        cnn.begin();
+        // Accessories and documents are filed under the link key, pictures under the record's
+        // own key. A link key of 0, or one another record also answers to, cannot tell this
+        // record's accessories and documents from the others': those stay.
+        bool ownLink = link > 0;
+        if (ownLink) {
+            q.close();
+            q.clearParams();
+            q.setSql(u"select count(*) from SETs where (F_cltID = "_s + n + u" or F_ID = "_s + n
+                     + u") and F_ID <> "_s + QString::number(id) + u" "_s);
+            q.open();
+            ownLink = q.field(0).asInteger() == 0;
+        }
+        if (ownLink) {
+            runOn(q, u"delete from t_setREC where F_mainID = "_s + n + u" "_s);
+            runOn(q, u"delete from t_fileREC where F_mainID = "_s + n + u" "_s);
+        }
+        if (link > 0)
+            runOn(q, u"delete from t_imageREC where F_mainID = "_s + QString::number(id) + u" "_s);
+        runOn(q, u"delete from SETs where F_ID = "_s + QString::number(id) + u" "_s);
+        // Committed before the list is re-run, so a failed commit leaves the list as it was.
+        cnn.commit();
+    } catch (const db::DbError&) {
+        if (cnn.inTransaction())
+            cnn.rollback();
+        corva::ShowMess(OperationFailed, corva::Error);
+        return;
+    }
+    RefreshEquipmentList();
+}
+
+namespace {
+
+void bulkChange(TFrmMain* main, const BulkChange& change)
+{
+    if (corva::ShowMess(change.question, corva::Question) == corva::No)
+        return;
+
+    QString value;
+    {
+        codes::TDLGenterCaption dlg(main);
+        // Category paths are longer than the dialog's usual node names.
+        dlg.edtCurValue->setMaxLength(255);
+        auto* sbtype = new QToolButton(&dlg);
+        sbtype->setObjectName(u"sbtype"_s);
+        sbtype->setText(u"..."_s);
+        if (auto* row = dlg.findChild<QHBoxLayout*>(u"rowName"_s))
+            row->addWidget(sbtype);
+        sbtype->setVisible(true);
+        QObject::connect(sbtype, &QToolButton::clicked, &dlg, [&dlg, main] {
+            const bool categories = dlg.windowTitle() == u"设备类型"_s;
+            const QString manage = categories ? u"Action105"_s : u"Action106"_s;
+            dlg.edtCurValue->setText(codes::PickTreePath(categories ? 2 : 4,
+                                                         dlg.edtCurValue->text(), &dlg,
+                                                         mayEditTree(main, manage)));
+        });
+        value = dlg.AskNodeName(change.caption);
+    }
+    if (value.trimmed().isEmpty())
+        return;
+
+    const QList<int> rows =
+        main->QryMain.isOpen() ? main->DBGridEh1->selectedPositions() : QList<int>();
+    if (rows.isEmpty()) {
+        corva::ShowMess(change.noSelection, corva::Information);
+        return;
+    }
+    db::Dataset& list = main->QryMain;
+    for (int position : rows) {
+        try {
+            list.moveTo(position);
+            list.edit();
+            list.setValue(change.column, value);
+            list.post();
+        } catch (const db::DbError&) {
+            // The rows changed so far keep their value; the rest are left alone.
+            list.cancel();
+            corva::ShowMess(OperationFailed, corva::Error);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void TFrmMain::N75Click()
+{
+    bulkChange(this, {u"真的要改变当前所选设备的设备类型吗？"_s, u"设备类型"_s,
+                      u"请选择需要更改设备类型的设备资料！"_s, u"F_type"_s});
+}
+
+void TFrmMain::N80Click()
+{
+    bulkChange(this, {u"真的要改变当前所选设备的使用部门吗？"_s, u"使用部门"_s,
+                      u"请选择需要更改使用部门的设备资料！"_s, u"F_useDept"_s});
+}
+
+void TFrmMain::N73Click()
+{
+    data::dmData->ExecSql(u"delete from sets where F_code = '' and F_name = '' "_s);
+    if (data::dmData->OpenQuery(QryMain.sql(), QryMain))
+        lblSETnum->setText(equipmentCountText(QryMain.recordCount()));
+}
+
+} // namespace reg
