@@ -109,6 +109,17 @@ bool TdmData::OpenQuery(const QString& sql, db::Dataset& query)
     }
 }
 
+QString codeListSql(const QString& listType)
+{
+    return QStringLiteral("select distinct F_name from t_code where (F_name <> '') and F_type = '")
+           + listType + QStringLiteral("' ");
+}
+
+void TdmData::FillCodeList(const QString& listType, QComboBox* list)
+{
+    FillPickList(codeListSql(listType), list);
+}
+
 void TdmData::FillPickList(const QString& sql, QComboBox* list)
 {
     QStringList items;

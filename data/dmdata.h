@@ -47,6 +47,8 @@ public:
     /// Replaces the list's items by the non-blank first-column texts of the statement's rows,
     /// untrimmed; the typed text stays. A failing statement leaves the items as they were.
     void FillPickList(const QString& sql, QComboBox* list);
+    /// FillPickList with the values of one code list of t_code ("usestatus", "unit", ...).
+    void FillCodeList(const QString& listType, QComboBox* list);
     /// Writes one LogRec row for the current operator, now. Fails silently.
     void WriteLog(const QString& operation);
     /// Whether the current operator holds the right with this code ("101").
@@ -56,6 +58,9 @@ private:
     /// Closes the query and gives it the statement, with no parameters left from earlier work.
     static void prepare(db::Dataset& query, const QString& sql);
 };
+
+/// The statement that lists the distinct, non-blank values of one code list of t_code.
+QString codeListSql(const QString& listType);
 
 /// The data module of the running program; set by the start-up.
 extern TdmData* dmData;

@@ -31,10 +31,6 @@ const QString UpdateSql =
     u"Update T_fileREC Set F_fileDate = :fileDate,F_fileType = :fileType, "
     "F_empName = :empName,F_fileName = :fileName,F_address = :address, F_memo1 = :memo1,"
     "F_memo2 = :memo2 Where F_ID = :ID"_s;
-const QString FileTypeListSql =
-    u"select distinct F_name from t_code where (F_name <> '') and F_type = 'filetype' "_s;
-const QString EmpListSql =
-    u"select distinct F_name from t_code where (F_name <> '') and F_type = 'useemp' "_s;
 const QString DateFormat = u"yyyy-MM-dd"_s;
 
 } // namespace
@@ -153,9 +149,9 @@ bool TfrmFileRecEdit::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
         if (watched == cbbFileType)
-            data::dmData->FillPickList(FileTypeListSql, cbbFileType);
+            data::dmData->FillCodeList(u"filetype"_s, cbbFileType);
         else if (watched == cbbEmpName)
-            data::dmData->FillPickList(EmpListSql, cbbEmpName);
+            data::dmData->FillCodeList(u"useemp"_s, cbbEmpName);
     }
     return QDialog::eventFilter(watched, event);
 }

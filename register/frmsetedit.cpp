@@ -316,17 +316,11 @@ bool TfrmSETedit::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
         if (watched == cbbUseStatus)
-            data::dmData->FillPickList(u"select distinct F_name from t_code where (F_name <> '') "
-                                       "and F_type = 'usestatus' "_s,
-                                       cbbUseStatus);
+            data::dmData->FillCodeList(u"usestatus"_s, cbbUseStatus);
         else if (watched == cbbUseEmp)
-            data::dmData->FillPickList(u"select distinct F_name from t_code where (F_name <> '') "
-                                       "and F_type = 'useemp' "_s,
-                                       cbbUseEmp);
+            data::dmData->FillCodeList(u"useemp"_s, cbbUseEmp);
         else if (watched == cbbOperEmp)
-            data::dmData->FillPickList(u"select distinct F_name from t_code where (F_name <> '') "
-                                       "and F_type = 'operemp' "_s,
-                                       cbbOperEmp);
+            data::dmData->FillCodeList(u"operemp"_s, cbbOperEmp);
         else if (watched == cbbUnit)
             data::dmData->FillPickList(u"select Distinct F_unit from SETs group by F_unit"_s,
                                        cbbUnit);

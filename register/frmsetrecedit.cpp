@@ -26,8 +26,6 @@ const QString UpdateSql =
     u"Update T_setREC Set F_code = :code,F_name = :name, F_spec = :spec,F_unit = :unit,"
     "F_address = :address,F_price = :price, F_amount = :amount,F_totalPrice = :totalPrice,"
     "F_memo1 = :memo1 Where F_ID = :ID"_s;
-const QString UnitListSql =
-    u"select distinct F_name from t_code where (F_name <> '') and F_type = 'unit' "_s;
 
 } // namespace
 
@@ -157,7 +155,7 @@ void TfrmSETrecEdit::NavigatorClick(int move)
 bool TfrmSETrecEdit::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == cbbUnit && event->type() == QEvent::FocusIn)
-        data::dmData->FillPickList(UnitListSql, cbbUnit);
+        data::dmData->FillCodeList(u"unit"_s, cbbUnit);
     return QDialog::eventFilter(watched, event);
 }
 

@@ -1,5 +1,7 @@
 #include "listsql.h"
 
+#include "dmdata.h"
+
 #include "sqlquote.h"
 
 namespace reg {
@@ -81,8 +83,7 @@ QString listPageSql(int kind)
                                    QStringLiteral("operemp")};
     if (kind < 1 || kind > 3)
         return QString();
-    return QStringLiteral("select distinct F_name from t_code where (F_name <> '') and F_type = '")
-           + types.at(kind - 1) + QStringLiteral("' ");
+    return data::codeListSql(types.at(kind - 1));
 }
 
 QString listPageTitle(int kind)
