@@ -40,9 +40,20 @@ void NumberEdit::setDecimals(int decimals)
     showValue(current);
 }
 
+void NumberEdit::setDisplayPattern(const QString& prefix, int minDecimals)
+{
+    const double current = value();
+    m_prefix = prefix;
+    m_minDecimals = minDecimals;
+    showValue(current);
+}
+
 double NumberEdit::value() const
 {
-    const double parsed = parse(text()).value_or(0.0);
+    QString plain = text();
+    if (!m_prefix.isEmpty())
+        plain.remove(m_prefix);
+    const double parsed = parse(plain).value_or(0.0);
     return format(parsed, m_decimals, false).toDouble();
 }
 
@@ -97,7 +108,24 @@ void NumberEdit::setThousands(bool thousands)
 
 void NumberEdit::showValue(double value)
 {
-    setText(format(value, m_decimals, m_thousands && !hasFocus()));
+    setText(hasFocus() ? format(value, m_decimals, false) : displayText(value));
+}
+
+QString NumberEdit::displayText(double value) const
+{
+    QString text = format(value, m_decimals, m_thousands);
+    if (m_minDecimals >= 0 && m_minDecimals < m_decimals) {
+        const qsizetype point = text.indexOf(QLatin1Char('.'));
+        qsizetype keep = text.size();
+        while (keep > point + 1 + m_minDecimals && text.at(keep - 1) == u'0')
+            --keep;
+        if (keep == point + 1)
+            --keep; // no decimals left: no point either
+        text.truncate(keep);
+    }
+    if (!m_prefix.isEmpty())
+        text.insert(text.startsWith(QLatin1Char('-')) ? 1 : 0, m_prefix);
+    return text;
 }
 
 void NumberEdit::checkChange()
@@ -112,7 +140,7 @@ void NumberEdit::checkChange()
 void NumberEdit::focusInEvent(QFocusEvent* event)
 {
     // Before the base class selects the text, so the selection covers the plain digits.
-    if (m_thousands && event->reason() != Qt::PopupFocusReason)
+    if (event->reason() != Qt::PopupFocusReason)
         setText(format(value(), m_decimals, false));
     QLineEdit::focusInEvent(event);
 }

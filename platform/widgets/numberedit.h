@@ -22,6 +22,11 @@ public:
     double value() const;
     void setValue(double value);
 
+    /// How the value looks while the edit has no focus: `prefix` before the digits (after the
+    /// sign) and trailing zeros dropped down to `minDecimals`; "￥,0.00##" is ("￥", 2) on an
+    /// edit with 4 decimals and thousands separators.
+    void setDisplayPattern(const QString& prefix, int minDecimals);
+
     /// Reads "-1234.5", "1,234.50", "" (0), "-" (0); nothing for letters or misplaced signs.
     static std::optional<double> parse(const QString& text);
     /// The text for a value: fixed decimals, optional thousands separators, never "-0".
@@ -32,6 +37,7 @@ Q_SIGNALS:
 
 protected:
     void setThousands(bool thousands);
+    QString displayText(double value) const;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -42,6 +48,8 @@ private:
 
     int m_decimals = 2;
     bool m_thousands = false;
+    QString m_prefix;
+    int m_minDecimals = -1; // -1: always m_decimals
     double m_lastValue = 0.0;
 };
 

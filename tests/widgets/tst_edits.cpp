@@ -249,6 +249,40 @@ void TstEdits::numberTyping()
     QCOMPARE(edit->text(), afterLeaving);
 }
 
+// "￥,0.00##" on a four-decimal money edit: two to four decimals, the sign before the yuan sign,
+// and the value read back through the prefix.
+void TstEdits::displayPattern_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("zero") << 0.0 << u"￥0.00"_s;
+    QTest::newRow("two decimals") << 12.5 << u"￥12.50"_s;
+    QTest::newRow("three decimals") << 1234.125 << u"￥1,234.125"_s;
+    QTest::newRow("four decimals") << 0.1235 << u"￥0.1235"_s;
+    QTest::newRow("negative") << -50.0 << u"-￥50.00"_s;
+}
+
+void TstEdits::displayPattern()
+{
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+
+    FocusWindow w;
+    auto* edit = w.add(new widgets::CurrencyEdit);
+    edit->setDecimals(4);
+    edit->setDisplayPattern(u"￥"_s, 2);
+    QVERIFY(w.show());
+    w.other->setFocus();
+    edit->setValue(value);
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(edit->value(), value);
+    edit->setFocus();
+    QCOMPARE(edit->text(), widgets::NumberEdit::format(value, 4, false));
+    w.other->setFocus();
+    QCOMPARE(edit->text(), shown);
+}
+
 void TstEdits::currencyDisplay()
 {
     FocusWindow w;

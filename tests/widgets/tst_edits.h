@@ -21,6 +21,8 @@ private Q_SLOTS:
     void numberTyping_data();
     void numberTyping();
     void currencyDisplay();
+    void displayPattern_data();
+    void displayPattern();
     void pickKeys_data();
     void pickKeys();
     void pickButtonWhenReadOnly();
