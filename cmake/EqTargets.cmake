@@ -3,12 +3,12 @@
 # Every target sees the same Qt include folders and QT_<module>_LIB macros, whichever modules it
 # links, because GCC uses a precompiled header only where those macros agree.
 add_library(eq_qt_headers INTERFACE)
-foreach(module Core Gui Widgets Sql)
+foreach(module Core Gui Widgets Sql PrintSupport)
   target_include_directories(eq_qt_headers INTERFACE
     $<TARGET_PROPERTY:Qt6::${module},INTERFACE_INCLUDE_DIRECTORIES>)
 endforeach()
 target_compile_definitions(eq_qt_headers INTERFACE
-  QT_CORE_LIB QT_GUI_LIB QT_WIDGETS_LIB QT_SQL_LIB $<$<NOT:$<CONFIG:Debug>>:QT_NO_DEBUG>)
+  QT_CORE_LIB QT_GUI_LIB QT_WIDGETS_LIB QT_SQL_LIB QT_PRINTSUPPORT_LIB $<$<NOT:$<CONFIG:Debug>>:QT_NO_DEBUG>)
 target_compile_options(eq_qt_headers INTERFACE $<TARGET_PROPERTY:Qt6::Core,INTERFACE_COMPILE_OPTIONS>)
 add_library(eq_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch_anchor.cpp)
 target_link_libraries(eq_pch PUBLIC eq_qt_headers)

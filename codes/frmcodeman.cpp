@@ -6,6 +6,7 @@
 #include "dataset.h"
 #include "dberror.h"
 #include "dmdata.h"
+#include "gridprint.h"
 #include "modalrunner.h"
 #include "resources.h"
 #include "sqlquote.h"
@@ -92,6 +93,7 @@ TFrmCodeMan::TFrmCodeMan(QWidget* parent)
     connect(tbDel, &QToolButton::clicked, this, &TFrmCodeMan::tbDelClick);
     connect(tbSave, &QToolButton::clicked, this, &TFrmCodeMan::tbSaveClick);
     connect(tbCancel, &QToolButton::clicked, this, &TFrmCodeMan::tbCancelClick);
+    connect(tbPrint, &QToolButton::clicked, this, &TFrmCodeMan::tbPrintClick);
     connect(tbRefresh, &QToolButton::clicked, this, &TFrmCodeMan::tbRefreshClick);
     connect(tbExit, &QToolButton::clicked, this, &TFrmCodeMan::tbExitClick);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TFrmCodeMan::PageControl1Change);
@@ -159,13 +161,11 @@ void TFrmCodeMan::OpenCodeList()
 void TFrmCodeMan::SetBrowseState(bool on)
 {
     m_browse = on;
-    for (QToolButton* b : {tbNew, tbEdit, tbDel, tbRefresh, tbExit})
+    for (QToolButton* b : {tbNew, tbEdit, tbDel, tbPrint, tbRefresh, tbExit})
         b->setEnabled(on);
     tbSave->setEnabled(!on);
     tbCancel->setEnabled(!on);
     PageControl1->tabBar()->setEnabled(on);
-    // Printing needs the grid printer, which the program does not have yet.
-    tbPrint->setEnabled(false);
 }
 
 void TFrmCodeMan::StampListType()
@@ -301,6 +301,13 @@ void TFrmCodeMan::tbCancelClick()
     m_rows->revert();
     DBGridEh1->setColumnWidth(0, NameColumnWidth);
     setCurrentRow(qMin(pos, m_rows->count() - 1));
+}
+
+void TFrmCodeMan::tbPrintClick()
+{
+    const QString title =
+        m_rows->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString() + u"设置"_s;
+    data::PrintGrid(DBGridEh1, title, 1, u"date"_s, QString());
 }
 
 void TFrmCodeMan::tbRefreshClick()

@@ -83,6 +83,7 @@ public Q_SLOTS:
     void tbDelClick();
     void tbSaveClick();
     void tbCancelClick();
+    void tbPrintClick();
     void tbRefreshClick();
     void tbExitClick();
     void PageControl1Change(int index);

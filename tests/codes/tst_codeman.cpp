@@ -5,10 +5,13 @@
 #include "dataset.h"
 #include "dmdata.h"
 #include "frmcodeman.h"
+#include "gridprint.h"
+#include "gridprinter.h"
 #include "modalrunner.h"
 #include "scriptedmessages.h"
 
 #include <QHeaderView>
+#include <QPrintPreviewDialog>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -131,15 +134,37 @@ void TstCodeMan::form()
              u"使用部门"_s);
     QCOMPARE(w->QryTableRows()->names(), QStringList{u"财务部"_s});
     QCOMPARE(w->DBGridEh1->columnWidth(0), 208);
-    for (QToolButton* b : {w->tbNew, w->tbEdit, w->tbDel, w->tbRefresh, w->tbExit})
+    for (QToolButton* b : {w->tbNew, w->tbEdit, w->tbDel, w->tbPrint, w->tbRefresh, w->tbExit})
         QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
     QVERIFY(!w->tbSave->isEnabled());
     QVERIFY(!w->tbCancel->isEnabled());
-    QVERIFY2(!w->tbPrint->isEnabled(), "there is no grid printer to print with");
     QVERIFY(w->PageControl1->tabBar()->isEnabled());
     // Read-only while browsing.
     QVERIFY(!(w->QryTableRows()->flags(w->QryTableRows()->index(0, 0)) & Qt::ItemIsEditable));
     QVERIFY(!w->QryTableRows()->setData(w->QryTableRows()->index(0, 0), u"x"_s, Qt::EditRole));
+
+    // "打印" previews the list with the page's title and the print date.
+    int previews = 0;
+    {
+        widgets::ScopedModalHandler answer([&](QDialog& dialog) {
+            previews += qobject_cast<QPrintPreviewDialog*>(&dialog) != nullptr;
+            return int(QDialog::Rejected);
+        });
+        w->tbPrintClick();
+    }
+    QCOMPARE(previews, 1);
+    const grid::GridPrinter& printer = data::pDBGgrid();
+    QCOMPARE(printer.titleLines, (QStringList{QString(), u"使用部门设置"_s, QString()}));
+    QCOMPARE(printer.pageFooterRight,
+             u"打印日期："_s + QDate::currentDate().toString(u"yyyy年MM月dd日"_s));
+    const QList<grid::PrintedPage> pages =
+        printer.layout(grid::PrintTable::fromView(*w->DBGridEh1), QRectF(10, 10, 190, 277));
+    QCOMPARE(pages.size(), 1);
+    QStringList printed;
+    for (const grid::PrintedText& text : pages.first().texts)
+        if (text.role == grid::PrintedText::ColumnTitle || text.role == grid::PrintedText::Cell)
+            printed.append(text.text);
+    QCOMPARE(printed, (QStringList{u"使用部门"_s, u"财务部"_s}));
 
     w->tbNewClick();
     QVERIFY(!w->IsBrowseState());

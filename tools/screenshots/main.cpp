@@ -16,10 +16,12 @@
 #include <QDialog>
 #include <QDir>
 #include <QListWidget>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -56,8 +58,16 @@ QString windowName(const QWidget& window)
 // Every dialog is shown, photographed and cancelled; the login is answered as "admin".
 int photographDialog(QDialog& dialog)
 {
+    QString name = windowName(dialog);
+    if (qobject_cast<QPrintPreviewDialog*>(&dialog)) {
+        name = u"PrintGrid"_s;
+        dialog.resize(900, 1000);
+    }
     dialog.show();
-    save(&dialog, g_label.isEmpty() ? windowName(dialog) : windowName(dialog) + u'-' + g_label);
+    save(&dialog, g_label.isEmpty() ? name : name + u'-' + g_label);
+    // The code lists' "打印" shows what the grid printer makes of a list.
+    if (name == u"TFrmCodeMan"_s)
+        dialog.findChild<QToolButton*>(u"tbPrint"_s)->click();
     if (auto* name = dialog.findChild<QComboBox*>(u"cbbOperName"_s)) {
         name->setEditText(u"admin"_s);
         dialog.findChild<QPushButton*>(u"btnOk"_s)->click();
