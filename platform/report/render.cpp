@@ -295,9 +295,10 @@ bool writeTextFile(const QString& path, const QString& text, QString* error)
 {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
-        file.write(text.toUtf8());
-        if (file.commit())
+        const QByteArray bytes = text.toUtf8();
+        if (file.write(bytes) == bytes.size() && file.commit())
             return true;
+        file.cancelWriting();
     }
     if (error)
         *error = u"无法写入文件 %1: %2"_s.arg(path, file.errorString());

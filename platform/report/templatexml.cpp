@@ -224,9 +224,11 @@ bool writeTemplate(const Template& tmpl, const QString& path, QString* error)
 {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
-        file.write(templateXml(tmpl));
-        if (file.commit())
+        // A short write (disk full, size limit) must not replace the old file.
+        const QByteArray xml = templateXml(tmpl);
+        if (file.write(xml) == xml.size() && file.commit())
             return true;
+        file.cancelWriting();
     }
     if (error)
         *error = u"无法保存报表模板 %1: %2"_s.arg(path, file.errorString());

@@ -1,0 +1,5 @@
+#include "testmain.h"
+#include "tst_reportengine.h"
+#include "tst_reportlayout.h"
+
+EQ_TEST_MAIN(TstReportEngine, TstReportLayout)
