@@ -143,36 +143,18 @@ private:
     qsizetype m_pos = 0;
 };
 
-// The closing bracket of the expression opened at `open`, skipping quoted text.
-qsizetype closingBracket(const QString& text, qsizetype open)
+// The first `target` at or after `from` that is not inside quotes; -1 when there is none.
+qsizetype findOutsideQuotes(QStringView text, qsizetype from, QChar target)
 {
     QChar quote;
-    for (qsizetype i = open + 1; i < text.size(); ++i) {
+    for (qsizetype i = from; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
         } else if (c == u'"' || c == u'\'') {
             quote = c;
-        } else if (c == u']') {
-            return i;
-        }
-    }
-    return -1;
-}
-
-// The bar that starts the format, outside quotes; -1 when there is none.
-qsizetype formatBar(QStringView body)
-{
-    QChar quote;
-    for (qsizetype i = 0; i < body.size(); ++i) {
-        const QChar c = body.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u'|') {
+        } else if (c == target) {
             return i;
         }
     }
@@ -237,7 +219,7 @@ ParsedText parseText(const QString& text)
     qsizetype pos = 0;
     while (pos < text.size()) {
         const qsizetype open = text.indexOf(u'[', pos);
-        const qsizetype close = open < 0 ? -1 : closingBracket(text, open);
+        const qsizetype close = open < 0 ? -1 : findOutsideQuotes(text, open + 1, u']');
         if (close < 0) {
             literal += QStringView(text).mid(pos);
             break;
@@ -250,7 +232,7 @@ ParsedText parseText(const QString& text)
         const QStringView body = QStringView(text).mid(open + 1, close - open - 1);
         TextPart part;
         part.bracketed = true;
-        const qsizetype bar = formatBar(body);
+        const qsizetype bar = findOutsideQuotes(body, 0, u'|');
         part.expr = parseExpression(bar < 0 ? body : body.left(bar));
         if (bar >= 0)
             part.format = body.mid(bar + 1).toString();

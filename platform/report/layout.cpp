@@ -85,7 +85,8 @@ private:
     const Template& m_tmpl;
     const DataRegistry& m_data;
     LayoutOptions m_options;
-    PreparedReport m_out;
+    mutable PreparedReport m_out; // fieldValue may note a query that failed to open
+    mutable QSet<DataSource*> m_opened;
 
     const Band* m_title = nullptr;
     const Band* m_pageHeader = nullptr;
@@ -123,9 +124,16 @@ const ParsedText& Layouter::parsed(const QString& text)
 
 QVariant Layouter::fieldValue(const QString& dataset, const QString& field) const
 {
-    const DataSource* source = m_data.find(dataset);
+    DataSource* source = m_data.find(dataset);
     if (!source)
         return {};
+    if (!m_opened.contains(source)) {
+        // A closed query is opened the first time the template reads it.
+        m_opened.insert(source);
+        const QString error = source->prepareForUse();
+        if (!error.isEmpty())
+            m_out.problems.append(u"数据集 %1 无法打开: %2"_s.arg(dataset, error));
+    }
     const int column = source->fieldIndex(field);
     if (column < 0)
         return {};
@@ -332,9 +340,12 @@ DataSource* Layouter::sourceOf(const Band& band)
         }
         return nullptr;
     }
-    const QString error = source->prepareForUse();
-    if (!error.isEmpty())
-        m_out.problems.append(u"数据集 %1 无法打开: %2"_s.arg(name, error));
+    if (!m_opened.contains(source)) {
+        m_opened.insert(source);
+        const QString error = source->prepareForUse();
+        if (!error.isEmpty())
+            m_out.problems.append(u"数据集 %1 无法打开: %2"_s.arg(name, error));
+    }
     return source;
 }
 

@@ -1,12 +1,13 @@
 #include "render.h"
 
+#include "savefile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -293,15 +294,11 @@ QString exportHtml(const PreparedReport& report)
 
 bool writeTextFile(const QString& path, const QString& text, QString* error)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        const QByteArray bytes = text.toUtf8();
-        if (file.write(bytes) == bytes.size() && file.commit())
-            return true;
-        file.cancelWriting();
-    }
+    QString reason;
+    if (saveWholeFile(path, text.toUtf8(), &reason))
+        return true;
     if (error)
-        *error = u"无法写入文件 %1: %2"_s.arg(path, file.errorString());
+        *error = u"无法写入文件 %1: %2"_s.arg(path, reason);
     return false;
 }
 

@@ -1,10 +1,10 @@
 #include "templatexml.h"
 
 #include "kinds.h"
+#include "savefile.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -222,16 +222,11 @@ QByteArray templateXml(const Template& tmpl)
 
 bool writeTemplate(const Template& tmpl, const QString& path, QString* error)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        // A short write (disk full, size limit) must not replace the old file.
-        const QByteArray xml = templateXml(tmpl);
-        if (file.write(xml) == xml.size() && file.commit())
-            return true;
-        file.cancelWriting();
-    }
+    QString reason;
+    if (saveWholeFile(path, templateXml(tmpl), &reason))
+        return true;
     if (error)
-        *error = u"无法保存报表模板 %1: %2"_s.arg(path, file.errorString());
+        *error = u"无法保存报表模板 %1: %2"_s.arg(path, reason);
     return false;
 }
 

@@ -178,7 +178,9 @@ void TstReportLayout::queryBindingEndsWithItsQuery()
 
     Report report;
     report.setTemplate(fixture::withBands(
-        {band(BandKind::MasterData, u"MasterData1"_s, 6,
+        {band(BandKind::ReportTitle, u"ReportTitle1"_s, 6,
+              {memo(u"Last"_s, u"[frxLast.\"F_code\"]"_s, QRectF(0, 0, 40, 6))}),
+         band(BandKind::MasterData, u"MasterData1"_s, 6,
               {memo(u"Code"_s, u"[frxDM.\"F_code\"]"_s, QRectF(0, 0, 40, 6))},
               {{u"dataset"_s, u"frxDM"_s}}),
          band(BandKind::ReportSummary, u"ReportSummary1"_s, 6,
@@ -187,9 +189,13 @@ void TstReportLayout::queryBindingEndsWithItsQuery()
     auto query = std::make_unique<db::Dataset>(connection.get());
     query->setSql(u"select F_code from t order by F_code"_s);
     report.registerDataset(u"frxDM"_s, query.get());
-    // A closed query is opened when the template uses it.
+    db::Dataset last(connection.get());
+    last.setSql(u"select F_code from t order by F_code desc"_s);
+    report.registerDataset(u"frxLast"_s, &last);
+    // Closed queries are opened when the template uses them, in a data band or a memo.
     QCOMPARE(texts(report.prepare().pages.first()),
-             (QStringList{u"Q1"_s, u"Q2"_s, u"Q3"_s, u"Q1"_s}));
+             (QStringList{u"Q3"_s, u"Q1"_s, u"Q2"_s, u"Q3"_s, u"Q1"_s}));
+    QVERIFY(last.isOpen());
     // The rows as they stand; the current row is kept.
     query->moveTo(1);
     QCOMPARE(texts(report.prepare().pages.first()).last(), u"Q2"_s);
@@ -199,7 +205,7 @@ void TstReportLayout::queryBindingEndsWithItsQuery()
     query.reset();
     QVERIFY(report.dataset(u"frxDM"_s));
     QCOMPARE(report.dataset(u"frxDM"_s)->rowCount(), 0);
-    QCOMPARE(texts(report.prepare().pages.first()), QStringList{QString()});
+    QCOMPARE(texts(report.prepare().pages.first()), (QStringList{u"Q3"_s, QString()}));
 }
 
 void TstReportLayout::barcodeCheckBoxAndPicture()
