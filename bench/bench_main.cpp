@@ -3,6 +3,7 @@
 
 #include "benchdata.h"
 #include "benchrefresh.h"
+#include "benchreport.h"
 #include "benchtiming.h"
 #include "connection.h"
 #include "dataset.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv)
                       double(QryMain.memoryBytes()) / (1 << 20), "MiB",
                       double(floorRows.textBytes) / (1 << 20));
         }
+        if (count == 10000 && !bench::benchReport(QryMain))
+            return 1;
         connection.close();
         if (!bench::benchRefresh(path, label, count == 10000))
             return 1;

@@ -1,0 +1,31 @@
+#pragma once
+// The property editor of the designer: the selection's properties in two columns; an edited
+// value becomes one undoable edit.
+
+#include "designdocument.h"
+#include "kinds.h"
+
+#include <QTableWidget>
+
+namespace reportui {
+
+class PropertyTable : public QTableWidget
+{
+    Q_OBJECT
+public:
+    explicit PropertyTable(DesignDocument& doc, QWidget* parent = nullptr);
+
+    /// The row showing that key, or -1.
+    int rowOf(const QString& key) const;
+
+private:
+    void reload();
+    void addRow(const report::PropertyDef& def);
+    void commit(QTableWidgetItem* item);
+
+    DesignDocument& m_doc;
+    QList<report::PropertyDef> m_rows;
+    bool m_loading = false;
+};
+
+} // namespace reportui
