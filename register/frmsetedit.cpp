@@ -178,15 +178,7 @@ TfrmSETedit::TfrmSETedit(TFrmMain* main, QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, &TfrmSETedit::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 
-    m_keys = new widgets::KeyFilter(this);
-    m_keys->setOnSave([this] {
-        if (Button1->isEnabled())
-            Button1->click();
-    });
-    m_keys->setOnEscape([this] {
-        if (Button2->isEnabled())
-            Button2->click();
-    });
+    m_keys = widgets::installEditorKeys(this, Button1, Button2);
 
     adjustSize();
     setFixedSize(sizeHint());

@@ -71,15 +71,7 @@ TfrmSETrecEdit::TfrmSETrecEdit(reg::TFrmMain* main, QWidget* parent)
     for (const auto& [button, move] : moves)
         connect(button, &QToolButton::clicked, this, [this, m = move] { NavigatorClick(m); });
 
-    m_keys = new widgets::KeyFilter(this);
-    m_keys->setOnSave([this] {
-        if (Button1->isEnabled())
-            Button1->click();
-    });
-    m_keys->setOnEscape([this] {
-        if (Button2->isEnabled())
-            Button2->click();
-    });
+    m_keys = widgets::installEditorKeys(this, Button1, Button2);
     SetEditMode(false);
 }
 

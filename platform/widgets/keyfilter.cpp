@@ -1,5 +1,6 @@
 #include "keyfilter.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
@@ -112,6 +113,20 @@ bool KeyFilter::handleEnter(QWidget* target)
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QCoreApplication::sendEvent(m_window->window(), &tab);
     return true;
+}
+
+KeyFilter* installEditorKeys(QWidget* window, QAbstractButton* save, QAbstractButton* cancel)
+{
+    auto* keys = new KeyFilter(window);
+    auto press = [](QPointer<QAbstractButton> button) {
+        return [button] {
+            if (button && button->isEnabled())
+                button->click();
+        };
+    };
+    keys->setOnSave(press(save));
+    keys->setOnEscape(press(cancel));
+    return keys;
 }
 
 } // namespace widgets

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QAbstractButton;
+
 namespace widgets {
 
 /// The keys every window shares: Enter moves on, Escape cancels, Ctrl+S saves.
@@ -47,5 +49,9 @@ private:
     std::function<void()> m_onEscape;
     std::function<void()> m_onSave;
 };
+
+/// The keys of an editor window: Enter moves on, Ctrl+S presses `save` and Escape presses
+/// `cancel`, each only while that button is enabled.
+KeyFilter* installEditorKeys(QWidget* window, QAbstractButton* save, QAbstractButton* cancel);
 
 } // namespace widgets
