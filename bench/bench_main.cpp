@@ -3,6 +3,7 @@
 
 #include "benchdata.h"
 #include "benchrefresh.h"
+#include "benchthumbnails.h"
 #include "benchtiming.h"
 #include "connection.h"
 #include "dataset.h"
@@ -73,5 +74,5 @@ int main(int argc, char** argv)
         if (!bench::benchRefresh(path, label, count == 10000))
             return 1;
     }
-    return 0;
+    return bench::benchThumbnails(folder) ? 0 : 1;
 }
