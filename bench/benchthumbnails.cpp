@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <cstdio>
+#include <sqlite3.h>
 
 namespace bench {
 
@@ -48,6 +49,9 @@ bool benchThumbnails(const QString& folder, int count)
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(QStringLiteral("thumbnails.db"));
     QFile::remove(path);
+    sqlite3* handle = nullptr; // the connection opens existing files only
+    sqlite3_open(path.toUtf8().constData(), &handle);
+    sqlite3_close(handle);
 
     data::TdmData dm;
     data::dmData = &dm;
