@@ -4,6 +4,7 @@
 #include "benchdata.h"
 #include "benchrefresh.h"
 #include "benchreport.h"
+#include "benchthumbnails.h"
 #include "benchtiming.h"
 #include "connection.h"
 #include "dataset.h"
@@ -76,5 +77,5 @@ int main(int argc, char** argv)
         if (!bench::benchRefresh(path, label, count == 10000))
             return 1;
     }
-    return 0;
+    return bench::benchThumbnails(folder) ? 0 : 1;
 }

@@ -142,6 +142,15 @@ public:
     void Action901Execute();
     void Action902Execute();
     void Action903Execute();
+    // The picture commands of the pictures page (frmmain_pictures.cpp).
+    void Action907Execute();
+    /// Rebuilds the thumbnails of ListView2 from QryDetail2; tells about each unreadable picture.
+    void LoadThumbnails();
+    void AddPicture();
+    void DeletePicture();
+    void RenamePicture();
+    /// Shows the selected picture in the viewer and stores a file loaded there.
+    void EditPicture();
 
 public Q_SLOTS:
     /// Rebuilds ListSql from the filters, opens QryMain on it (the detail queries follow) and
@@ -204,6 +213,12 @@ private:
     void openShellFile(const QString& fileName);
     bool keyPreview(QKeyEvent* event);
     void showCurrentRemarks();
+    /// Makes the picture row of the selected thumbnail current; false when none is selected.
+    bool moveToSelectedPicture();
+    void selectPicture(qint64 key);
+    void reopenPictures();
+    /// Writes the values into the current picture row; says so and returns false on failure.
+    bool postPicture(const QList<std::pair<QString, QVariant>>& values);
     static AdvancedSearch& advancedSearch();
 
     QHash<QString, QAction*> m_actions;

@@ -121,13 +121,12 @@ void TFrmMain::ListView1SelectItem()
     DetailPage = rpcList->currentIndex() + 1;
     CBdetail->setVisible(DetailPage != 4);
     applyDetailPageActions();
+    if (DetailPage == 2)
+        LoadThumbnails();
 }
 
 void TFrmMain::applyDetailPageActions()
 {
-    // The picture commands come with the pictures work; until then they are unavailable there.
-    for (const QString& name : {u"Action901"_s, u"Action902"_s, u"Action903"_s})
-        action(name)->setEnabled(DetailPage != 2);
     if (DetailPage == 4)
         return;
     // The grid commands of the accessory and document pages follow the operator's rights on

@@ -120,7 +120,7 @@ const QStringList& notYetAvailable()
         u"Action305"_s, u"Action306"_s, u"Action307"_s, u"Action308"_s, u"Action309"_s,
         u"Action310"_s, u"Action311"_s, u"Action401"_s, u"Action402"_s, u"Action403"_s,
         u"Action404"_s, u"Action501"_s, u"Action502"_s, u"Action503"_s, u"Action504"_s,
-        u"Action907"_s, u"Action31"_s};
+        u"Action31"_s};
     return names;
 }
 
@@ -335,6 +335,7 @@ void TFrmMain::connectCommands()
         {u"Action901"_s, &TFrmMain::Action901Execute},
         {u"Action902"_s, &TFrmMain::Action902Execute},
         {u"Action903"_s, &TFrmMain::Action903Execute},
+        {u"Action907"_s, &TFrmMain::Action907Execute},
         {u"Action106"_s, &TFrmMain::Action106Execute},
         {u"Action204"_s, &TFrmMain::Action204Execute},
         {u"Action205"_s, &TFrmMain::Action205Execute},
@@ -398,6 +399,12 @@ void TFrmMain::connectCommands()
                 [this] { runAction(u"Action902"_s); });
     }
     connect(ListView2, &QListWidget::itemDoubleClicked, this, [this] { runAction(u"Action902"_s); });
+    // The thumbnails follow the current equipment while the pictures page is shown.
+    connect(&QryDetail2, &db::Dataset::afterOpen, this, [this] {
+        if (DetailPage == 2)
+            LoadThumbnails();
+    });
+    connect(&QryDetail2, &db::Dataset::afterClose, ListView2, &QListWidget::clear);
     const std::pair<QWidget*, QMenu*> popups[] = {{DBGridEh1->view(), PopupMenu1},
                                                   {DBGridEh2->view(), PopupMenu4},
                                                   {DBGridEh3->view(), PopupMenu4},

@@ -1,4 +1,4 @@
-// The main window's accessory and document commands and the equipment summary the two
+// The main window's accessory, picture and document commands and the equipment summary the two
 // editors show.
 #include "frmmain.h"
 
@@ -10,6 +10,8 @@
 #include "frmfilerecedit.h"
 #include "frmsetrecedit.h"
 
+#include <QAction>
+#include <QListWidget>
 #include <QPlainTextEdit>
 
 using namespace Qt::StringLiterals;
@@ -66,7 +68,12 @@ void TFrmMain::Action901Execute()
         TfrmSETrecEdit(this, this).EditAccessory(0);
         break;
     case 2:
-        // The picture commands come with the pictures work.
+        if (!hasRows(QryMain)) {
+            corva::ShowMess(u"请先选择要增加配件信息的设备！"_s, corva::Information);
+            DBGridEh1->setFocus();
+            return;
+        }
+        AddPicture();
         break;
     case 3:
         if (!hasRows(QryMain)) {
@@ -91,7 +98,17 @@ void TFrmMain::Action902Execute()
         TfrmSETrecEdit(this, this).EditAccessory(1);
         break;
     case 2:
-        // The picture commands come with the pictures work.
+        if (!action(u"Action902"_s)->isVisible())
+            return;
+        if (!hasRows(QryDetail2)) {
+            corva::ShowMess(u"此表为空，没有配件图片需要修改！"_s, corva::Error);
+            return;
+        }
+        if (ListView2->selectedItems().isEmpty()) {
+            corva::ShowMess(u"没有图片选择，请选择需要修改的配件图片！"_s, corva::Information);
+            return;
+        }
+        EditPicture();
         break;
     case 3:
         if (!hasRows(QryDetail3)) {
@@ -119,7 +136,15 @@ void TFrmMain::Action903Execute()
                    + u" 配件记录吗？"_s;
         break;
     case 2:
-        // The picture commands come with the pictures work.
+        if (!hasRows(QryDetail2)) {
+            corva::ShowMess(u"此表为空，没有图片信息记录需要删除！"_s, corva::Error);
+            return;
+        }
+        if (ListView2->selectedItems().isEmpty()) {
+            corva::ShowMess(u"没有图片选择，请选择需要删除的配件图片！"_s, corva::Information);
+            return;
+        }
+        DeletePicture();
         return;
     case 3:
         if (!hasRows(QryDetail3))

@@ -515,10 +515,15 @@ void TstDetailEditors::otherPages()
         return int(QDialog::Rejected);
     });
     auto w = showWindow(2);
+    // The pictures page has commands of its own: the file dialog (cancelled) and the empty list.
     w->Action901Execute();
     w->Action902Execute();
     w->Action903Execute();
-    QVERIFY(messages.log().isEmpty());
+    QCOMPARE(messages.texts(), (QStringList{u"此表为空，没有配件图片需要修改！"_s,
+                                            u"此表为空，没有图片信息记录需要删除！"_s}));
+    QCOMPARE(calls, 1);
+    calls = 0;
+    messages.clear();
     w->DetailPage = 4;
     w->Action901Execute();
     w->Action902Execute();

@@ -4,6 +4,7 @@
 #include "appvalues.h"
 #include "dbgrideh.h"
 #include "dlgsetxz.h"
+#include "dmdata.h"
 #include "frmmain.h"
 #include "inifile.h"
 #include "modalrunner.h"
@@ -134,6 +135,23 @@ int main(int argc, char** argv)
         // A row with detail rows makes the detail page worth looking at.
         main.ListView1->setCurrentRow(row);
         save(&main, u"TFrmMain-detail-"_s + details[row]);
+    }
+    // The pictures page on the equipment with the most pictures, its viewer and name dialog.
+    const qint64 withPictures = data::dmData->LookupInt(
+        u"select F_mainID from t_imageREC group by F_mainID order by count(*) desc, F_mainID"_s);
+    // The demo files one picture per equipment; lend this one the others' for a fuller page.
+    data::dmData->ExecSql(
+        u"insert into t_imageREC(F_mainID,F_FileName,F_FileExt,F_SETimage) select "_s
+        + QString::number(withPictures)
+        + u", F_FileName, F_FileExt, F_SETimage from t_imageREC where F_mainID <> "_s
+        + QString::number(withPictures));
+    if (main.QryMain.locate(u"F_ID"_s, withPictures)) {
+        main.ListView1->setCurrentRow(1);
+        main.ListView2->setCurrentRow(0);
+        save(&main, u"TFrmMain-detail-pictures-thumbnails"_s);
+        main.action(u"Action902"_s)->trigger();
+        main.action(u"Action907"_s)->trigger();
+        main.QryMain.first();
     }
     main.ListView1->setCurrentRow(0);
     for (const QString& command : {u"Action105"_s, u"Action205"_s, u"Action204"_s, u"Action104"_s})

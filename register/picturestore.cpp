@@ -1,0 +1,194 @@
+#include "picturestore.h"
+
+#include "dberror.h"
+#include "dmdata.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QtEndian>
+
+using namespace Qt::StringLiterals;
+
+namespace reg {
+
+namespace {
+
+QString lowerSuffix(const QString& fileName)
+{
+    return QFileInfo(fileName).suffix().toLower();
+}
+
+// A reader bound to one format: stored bytes are read the way their extension
+// says, never by guessing from the content.
+void bindFormat(QImageReader& reader, const QByteArray& format)
+{
+    reader.setFormat(format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+}
+
+QByteArray formatOfName(const QString& fileName)
+{
+    return IsJpegName(fileName) ? "jpeg"_ba : "bmp"_ba;
+}
+
+bool tooLarge(QSize size)
+{
+    return qint64(size.width()) * size.height() > MaxPicturePixels;
+}
+
+} // namespace
+
+bool IsJpegName(const QString& fileName)
+{
+    const QString suffix = lowerSuffix(fileName);
+    return suffix == u"jpg"_s || suffix == u"jpeg"_s;
+}
+
+int ImageKindOfName(const QString& fileName)
+{
+    const QString suffix = lowerSuffix(fileName);
+    if (suffix == u"bmp"_s)
+        return BitmapPicture;
+    if (suffix == u"gif"_s)
+        return GifPicture;
+    if (IsJpegName(fileName))
+        return JpegPicture;
+    return OtherPicture;
+}
+
+QString suggestedPictureName(const QString& filePath)
+{
+    const QString name = QFileInfo(filePath).fileName();
+    return name.left(name.indexOf(u'.'));
+}
+
+QString pictureExtension(const QString& filePath)
+{
+    const QString suffix = QFileInfo(filePath).suffix();
+    return suffix.isEmpty() ? QString() : u'.' + suffix;
+}
+
+QString pictureReadError(const QString& name)
+{
+    return u"读取文件："_s + name + u"时发生错误！"_s + u'\r'
+           + u"该文件不是标准格式的文件，或者该文件已经被损坏！"_s;
+}
+
+QStringList pictureFileFilters()
+{
+    return {u"Image Files (*.bmp *.jpg *.jpeg)"_s, u"Bitmap Files (*.jpg *.jpeg)"_s,
+            u"Bitmap Files (*.bmp)"_s};
+}
+
+QSize pictureSize(const QByteArray& bytes, const QString& fileName)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    bindFormat(reader, formatOfName(fileName));
+    return reader.size();
+}
+
+QImage decodePicture(const QByteArray& bytes, const QString& fileName, QSize scaledTo)
+{
+    if (bytes.isEmpty())
+        return QImage();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QByteArray format = formatOfName(fileName);
+    bindFormat(reader, format);
+    // The header first: a picture too large to hold is refused before anything is
+    // decoded. The JPEG decoder scales while decoding, so a thumbnail of a large
+    // JPEG costs little.
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return QImage();
+    const bool decoderScales = scaledTo.isValid() && format == "jpeg";
+    if (tooLarge(size) && !decoderScales)
+        return QImage();
+    if (scaledTo.isValid())
+        reader.setScaledSize(scaledTo);
+    QImage image;
+    if (!reader.read(&image))
+        return QImage();
+    return image;
+}
+
+QImage readPictureImage(const QString& path)
+{
+    if (IsJpegName(path)) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? decodePicture(file.readAll(), path) : QImage();
+    }
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (size.isValid() && tooLarge(size))
+        return QImage();
+    QImage image;
+    reader.read(&image);
+    return image;
+}
+
+QByteArray readPictureFile(const QString& path)
+{
+    const int kind = ImageKindOfName(path);
+    if (kind != BitmapPicture && kind != JpegPicture)
+        return QByteArray();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray bytes = file.readAll();
+    // A bitmap file shorter than its header says is cut off; the decoder would not mind.
+    if (kind == BitmapPicture
+        && (bytes.size() < 14 || qFromLittleEndian<quint32>(bytes.constData() + 2) > bytes.size()))
+        return QByteArray();
+    // Pictures the viewer could not open are not taken in.
+    if (tooLarge(pictureSize(bytes, path)))
+        return QByteArray();
+    // A small decode proves the data is a picture of its kind without the cost of
+    // a full one.
+    if (decodePicture(bytes, path, QSize(64, 64)).isNull())
+        return QByteArray();
+    if (kind == JpegPicture)
+        return bytes;
+    const QImage bitmap = decodePicture(bytes, path);
+    QByteArray written;
+    QBuffer out(&written);
+    out.open(QIODevice::WriteOnly);
+    if (bitmap.isNull() || !bitmap.save(&out, "BMP"))
+        return QByteArray();
+    return written;
+}
+
+bool insertPicture(qint64 equipmentId, const QString& fileName, const QString& fileExt,
+                   const QByteArray& image)
+{
+    db::Connection& cnn = data::dmData->ADOcnn;
+    db::Dataset& qry = data::dmData->QryPub;
+    try {
+        cnn.begin();
+        qry.close();
+        qry.clearParams();
+        qry.setSql(u"insert into t_ImageREC(F_mainID,F_fileExt,F_SETimage,F_fileName)"
+                   "Values(:mainID,:fileExt,:SETimage,:fileName)"_s);
+        qry.setParam(u"mainID"_s, equipmentId);
+        qry.setParam(u"fileExt"_s, fileExt);
+        qry.setParam(u"SETimage"_s, image);
+        qry.setParam(u"fileName"_s, fileName);
+        qry.execSql();
+        cnn.commit();
+        return true;
+    } catch (const db::DbError&) {
+        if (cnn.inTransaction())
+            cnn.rollback();
+        return false;
+    }
+}
+
+} // namespace reg
