@@ -330,13 +330,7 @@ bool TfrmSETedit::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmSETedit::pickPath(widgets::PickEdit* edit, int mode, const QString& actionName)
 {
-    // Operators other than admin may change the tree here only when they may manage it.
-    bool allowEditing = app::CurrentOperator.toLower() == u"admin"_s;
-    if (!allowEditing && m_main) {
-        const QAction* manage = m_main->action(actionName);
-        allowEditing = manage && manage->isVisible();
-    }
-    edit->setText(codes::PickTreePath(mode, edit->text(), this, allowEditing));
+    edit->setText(codes::PickTreePath(mode, edit->text(), this, mayEditTree(m_main, actionName)));
 }
 
 void TfrmSETedit::cbeTypeButtonClick()

@@ -4,5 +4,7 @@
 #include "tst_mainwindow.h"
 #include "tst_picker.h"
 #include "tst_detaileditors.h"
+#include "tst_search.h"
 
-EQ_TEST_MAIN(TstListSql, TstMainWindow, TstPicker, TstEquipmentEditor, TstDetailEditors)
+EQ_TEST_MAIN(TstListSql, TstMainWindow, TstPicker, TstEquipmentEditor, TstDetailEditors,
+            TstSearch)

@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -145,6 +146,7 @@ int main(int argc, char** argv)
     g_label.clear();
     reg::TDLGsetXZ picker(&main, &main);
     picker.PickEquipment(QString());
+    main.SpeedButton2->click(); // the advanced search, as its button opens it
 
     widgets::setModalHandler({});
     for (const QString& file : g_saved)
