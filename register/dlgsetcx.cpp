@@ -106,14 +106,7 @@ TDLGsetCX::TDLGsetCX(QWidget* parent)
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 
     m_keys = new widgets::KeyFilter(this);
-    m_keys->setOnSave([this] {
-        if (Button1->isEnabled())
-            Button1->click();
-    });
-    m_keys->setOnEscape([this] {
-        if (Button2->isEnabled())
-            Button2->click();
-    });
+    m_keys->setButtons(Button1, Button2);
 }
 
 TDLGsetCX::~TDLGsetCX() = default;

@@ -1,5 +1,6 @@
 #include "keyfilter.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
@@ -49,6 +50,18 @@ KeyFilter::~KeyFilter()
 {
     if (qApp != nullptr)
         qApp->removeEventFilter(this);
+}
+
+void KeyFilter::setButtons(QAbstractButton* save, QAbstractButton* cancel)
+{
+    auto pressWhenEnabled = [](QPointer<QAbstractButton> button) {
+        return [button] {
+            if (button && button->isEnabled())
+                button->click();
+        };
+    };
+    m_onSave = pressWhenEnabled(save);
+    m_onEscape = pressWhenEnabled(cancel);
 }
 
 void KeyFilter::install(QWidget* window)
