@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QEvent>
 
 namespace data {
 
@@ -118,6 +119,37 @@ QString codeListSql(const QString& listType)
 void TdmData::FillCodeList(const QString& listType, QComboBox* list)
 {
     FillPickList(codeListSql(listType), list);
+}
+
+namespace {
+
+class CodeListRefill : public QObject
+{
+public:
+    CodeListRefill(QComboBox* list, const QString& listType)
+        : QObject(list), m_list(list), m_listType(listType)
+    {
+        list->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_list && event->type() == QEvent::FocusIn && dmData)
+            dmData->FillCodeList(m_listType, m_list);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox* m_list;
+    QString m_listType;
+};
+
+} // namespace
+
+void RefillCodeListOnEntry(QComboBox* list, const QString& listType)
+{
+    new CodeListRefill(list, listType);
 }
 
 void TdmData::FillPickList(const QString& sql, QComboBox* list)

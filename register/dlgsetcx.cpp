@@ -12,7 +12,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,8 +96,9 @@ TDLGsetCX::TDLGsetCX(QWidget* parent)
         }
     }
 
-    for (QComboBox* list : {cbbUseStatus, cbbUseEmp, cbbOperEmp})
-        list->installEventFilter(this);
+    data::RefillCodeListOnEntry(cbbUseStatus, u"usestatus"_s);
+    data::RefillCodeListOnEntry(cbbUseEmp, u"useemp"_s);
+    data::RefillCodeListOnEntry(cbbOperEmp, u"operemp"_s);
 
     connect(SpeedButton3, &QToolButton::clicked, this, &TDLGsetCX::SpeedButton3Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TDLGsetCX::SpeedButton1Click);
@@ -157,20 +157,6 @@ void TDLGsetCX::SpeedButton3Click()
 void TDLGsetCX::SpeedButton1Click()
 {
     pickPath(edtUseDept, 4, u"Action106"_s);
-}
-
-bool TDLGsetCX::eventFilter(QObject* watched, QEvent* event)
-{
-    // The code lists are read again on every visit, for values added meanwhile.
-    if (event->type() == QEvent::FocusIn) {
-        if (watched == cbbUseStatus)
-            data::dmData->FillCodeList(u"usestatus"_s, cbbUseStatus);
-        else if (watched == cbbUseEmp)
-            data::dmData->FillCodeList(u"useemp"_s, cbbUseEmp);
-        else if (watched == cbbOperEmp)
-            data::dmData->FillCodeList(u"operemp"_s, cbbOperEmp);
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 QString AskAdvancedSearch(QWidget* owner)

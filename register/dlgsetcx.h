@@ -78,9 +78,6 @@ public Q_SLOTS:
     /// The department picker for edtUseDept.
     void SpeedButton1Click();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void pickPath(QLineEdit* edit, int mode, const QString& manageAction);
 
