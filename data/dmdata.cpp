@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QEvent>
 
 namespace data {
 
@@ -118,6 +119,42 @@ QString codeListSql(const QString& listType)
 void TdmData::FillCodeList(const QString& listType, QComboBox* list)
 {
     FillPickList(codeListSql(listType), list);
+}
+
+namespace {
+
+class PickListRefill : public QObject
+{
+public:
+    PickListRefill(QComboBox* list, const QString& sql)
+        : QObject(list), m_list(list), m_sql(sql)
+    {
+        list->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_list && event->type() == QEvent::FocusIn && dmData)
+            dmData->FillPickList(m_sql, m_list);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox* m_list;
+    QString m_sql;
+};
+
+} // namespace
+
+void RefillPickListOnEntry(QComboBox* list, const QString& sql)
+{
+    new PickListRefill(list, sql);
+}
+
+void RefillCodeListOnEntry(QComboBox* list, const QString& listType)
+{
+    RefillPickListOnEntry(list, codeListSql(listType));
 }
 
 void TdmData::FillPickList(const QString& sql, QComboBox* list)

@@ -62,6 +62,12 @@ private:
 /// The statement that lists the distinct, non-blank values of one code list of t_code.
 QString codeListSql(const QString& listType);
 
+/// Keeps an editor's drop-down list on a code list: its values are read again (FillCodeList)
+/// every time the list receives the focus, so values added meanwhile appear.
+void RefillCodeListOnEntry(QComboBox* list, const QString& listType);
+/// The same for a drop-down list filled by its own statement.
+void RefillPickListOnEntry(QComboBox* list, const QString& sql);
+
 /// The data module of the running program; set by the start-up.
 extern TdmData* dmData;
 

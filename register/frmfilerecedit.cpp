@@ -61,8 +61,8 @@ TfrmFileRecEdit::TfrmFileRecEdit(reg::TFrmMain* main, QWidget* parent)
 
     setFixedEditorFrame(this);
 
-    cbbFileType->installEventFilter(this);
-    cbbEmpName->installEventFilter(this);
+    data::RefillCodeListOnEntry(cbbFileType, u"filetype"_s);
+    data::RefillCodeListOnEntry(cbbEmpName, u"useemp"_s);
     connect(cbeAddress, &widgets::PickEdit::pickClicked, this,
             &TfrmFileRecEdit::cbeAddressButtonClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmFileRecEdit::BitBtn1Click);
@@ -135,17 +135,6 @@ void TfrmFileRecEdit::NavigatorClick(int move)
         return;
     m_main->ShowEquipmentSummary(Memo3);
     loadFields();
-}
-
-bool TfrmFileRecEdit::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn) {
-        if (watched == cbbFileType)
-            data::dmData->FillCodeList(u"filetype"_s, cbbFileType);
-        else if (watched == cbbEmpName)
-            data::dmData->FillCodeList(u"useemp"_s, cbbEmpName);
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmFileRecEdit::cbeAddressButtonClick()

@@ -72,7 +72,6 @@ public Q_SLOTS:
     void BitBtn1Click();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void clearFields();

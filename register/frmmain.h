@@ -50,7 +50,7 @@ public:
     ~TFrmMain() override;
 
     /// The advanced search: returns the statement to list, or empty text when cancelled. The
-    /// search dialog installs itself here; while none is installed its button is disabled.
+    /// search dialog by default; tests put a stand-in here, and an empty one puts the dialog back.
     using AdvancedSearch = std::function<QString(QWidget* owner)>;
     static void setAdvancedSearch(AdvancedSearch search);
 
@@ -229,5 +229,10 @@ private:
     bool m_listPageClicks = true;
     bool m_shown = false;
 };
+
+/// Whether a tree picker opened from the register may offer its editing commands: always for
+/// admin, else only when the operator may run the tree's manage command ("Action105" for the
+/// categories, "Action106" for the departments) in the main window.
+bool mayEditTree(const TFrmMain* main, const QString& manageAction);
 
 } // namespace reg

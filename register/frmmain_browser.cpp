@@ -97,7 +97,7 @@ void TFrmMain::SpeedButton2Click()
         RefreshEquipmentList();
         return;
     }
-    const QString sql = advancedSearch() ? advancedSearch()(this) : QString();
+    const QString sql = advancedSearch()(this);
     if (sql.isEmpty()) {
         SpeedButton2->setChecked(false);
         setCaptionColour(SpeedButton2, palette().color(QPalette::ButtonText));

@@ -7,6 +7,7 @@
 #include "codetreeview.h"
 #include "corva.h"
 #include "dbgrideh.h"
+#include "dlgsetcx.h"
 #include "dmdata.h"
 #include "endrequest.h"
 #include "frmcodeman.h"
@@ -190,13 +191,13 @@ void startFirstFound(const QStringList& programs)
 
 TFrmMain::AdvancedSearch& TFrmMain::advancedSearch()
 {
-    static AdvancedSearch search;
+    static AdvancedSearch search = AskAdvancedSearch;
     return search;
 }
 
 void TFrmMain::setAdvancedSearch(AdvancedSearch search)
 {
-    advancedSearch() = std::move(search);
+    advancedSearch() = search ? std::move(search) : AskAdvancedSearch;
 }
 
 QAction* TFrmMain::addAction(const QString& name, const QString& caption, const QString& icon)
@@ -370,9 +371,6 @@ void TFrmMain::connectCommands()
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmMain::RefreshEquipmentList);
     connect(CheckBox1, &QCheckBox::clicked, this, &TFrmMain::RefreshEquipmentList);
     connect(SpeedButton2, &QToolButton::clicked, this, &TFrmMain::SpeedButton2Click);
-    SpeedButton2->setEnabled(bool(advancedSearch()));
-    if (!advancedSearch())
-        SpeedButton2->setToolTip(u"高级查找尚未提供"_s);
     connect(tvTree, &QTreeWidget::itemDoubleClicked, this, &TFrmMain::RefreshEquipmentList);
     connect(tvTree1, &QTreeWidget::itemDoubleClicked, this, &TFrmMain::RefreshEquipmentList);
     connect(vleList, &widgets::ValueListEditor::rowClicked, this, [this] {

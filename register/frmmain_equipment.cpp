@@ -38,15 +38,6 @@ void runOn(db::Dataset& query, const QString& sql)
     query.execSql();
 }
 
-// The tree pickers let operators other than admin change the tree only when they may manage it.
-bool mayEditTree(const TFrmMain* main, const QString& manageAction)
-{
-    if (app::CurrentOperator.toLower() == u"admin"_s)
-        return true;
-    const QAction* action = main->action(manageAction);
-    return action && action->isVisible();
-}
-
 struct BulkChange
 {
     QString question;
@@ -56,6 +47,14 @@ struct BulkChange
 };
 
 } // namespace
+
+bool mayEditTree(const TFrmMain* main, const QString& manageAction)
+{
+    if (app::CurrentOperator.toLower() == u"admin"_s)
+        return true;
+    const QAction* action = main ? main->action(manageAction) : nullptr;
+    return action && action->isVisible();
+}
 
 void TFrmMain::Action201Execute()
 {

@@ -165,8 +165,11 @@ TfrmSETedit::TfrmSETedit(TFrmMain* main, QWidget* parent)
             &TfrmSETedit::computeTotalPrice);
     connect(ceSZ1, &widgets::NumberEdit::valueChanged, this, &TfrmSETedit::computeTotalPrice);
 
-    for (QComboBox* list : {cbbUseStatus, cbbUseEmp, cbbOperEmp, cbbUnit})
-        list->installEventFilter(this);
+    data::RefillCodeListOnEntry(cbbUseStatus, u"usestatus"_s);
+    data::RefillCodeListOnEntry(cbbUseEmp, u"useemp"_s);
+    data::RefillCodeListOnEntry(cbbOperEmp, u"operemp"_s);
+    // The units already used in the register, not a code list.
+    data::RefillPickListOnEntry(cbbUnit, u"select Distinct F_unit from SETs group by F_unit"_s);
 
     connect(cbeType, &widgets::PickEdit::pickClicked, this, &TfrmSETedit::cbeTypeButtonClick);
     connect(cbeUseDept, &widgets::PickEdit::pickClicked, this,
@@ -304,31 +307,9 @@ void TfrmSETedit::computeTotalPrice()
     ceTotalPrice->setValue(ceOriginValue->value() + ceSZ1->value());
 }
 
-bool TfrmSETedit::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn) {
-        if (watched == cbbUseStatus)
-            data::dmData->FillCodeList(u"usestatus"_s, cbbUseStatus);
-        else if (watched == cbbUseEmp)
-            data::dmData->FillCodeList(u"useemp"_s, cbbUseEmp);
-        else if (watched == cbbOperEmp)
-            data::dmData->FillCodeList(u"operemp"_s, cbbOperEmp);
-        else if (watched == cbbUnit)
-            data::dmData->FillPickList(u"select Distinct F_unit from SETs group by F_unit"_s,
-                                       cbbUnit);
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void TfrmSETedit::pickPath(widgets::PickEdit* edit, int mode, const QString& actionName)
 {
-    // Operators other than admin may change the tree here only when they may manage it.
-    bool allowEditing = app::CurrentOperator.toLower() == u"admin"_s;
-    if (!allowEditing && m_main) {
-        const QAction* manage = m_main->action(actionName);
-        allowEditing = manage && manage->isVisible();
-    }
-    edit->setText(codes::PickTreePath(mode, edit->text(), this, allowEditing));
+    edit->setText(codes::PickTreePath(mode, edit->text(), this, mayEditTree(m_main, actionName)));
 }
 
 void TfrmSETedit::cbeTypeButtonClick()

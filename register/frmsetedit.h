@@ -100,7 +100,6 @@ public Q_SLOTS:
     void DBNavigator1Click(int button);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     /// The key of the main window's current row; 0 when the list is empty.

@@ -63,7 +63,7 @@ TfrmSETrecEdit::TfrmSETrecEdit(reg::TFrmMain* main, QWidget* parent)
 
     connect(cePrice, &widgets::NumberEdit::valueChanged, this, &TfrmSETrecEdit::computeTotal);
     connect(rceAmount, &widgets::NumberEdit::valueChanged, this, &TfrmSETrecEdit::computeTotal);
-    cbbUnit->installEventFilter(this);
+    data::RefillCodeListOnEntry(cbbUnit, u"unit"_s);
     connect(Button1, &QPushButton::clicked, this, &TfrmSETrecEdit::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     const std::pair<QToolButton*, int> moves[] = {
@@ -145,13 +145,6 @@ void TfrmSETrecEdit::NavigatorClick(int move)
         return;
     m_main->ShowEquipmentSummary(Memo2);
     loadFields();
-}
-
-bool TfrmSETrecEdit::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == cbbUnit && event->type() == QEvent::FocusIn)
-        data::dmData->FillCodeList(u"unit"_s, cbbUnit);
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmSETrecEdit::Button1Click()

@@ -68,7 +68,6 @@ public Q_SLOTS:
     void NavigatorClick(int move);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void clearFields();

@@ -52,6 +52,18 @@ KeyFilter::~KeyFilter()
         qApp->removeEventFilter(this);
 }
 
+void KeyFilter::setButtons(QAbstractButton* save, QAbstractButton* cancel)
+{
+    auto pressWhenEnabled = [](QPointer<QAbstractButton> button) {
+        return [button] {
+            if (button && button->isEnabled())
+                button->click();
+        };
+    };
+    m_onSave = pressWhenEnabled(save);
+    m_onEscape = pressWhenEnabled(cancel);
+}
+
 void KeyFilter::install(QWidget* window)
 {
     m_window = window;
@@ -118,14 +130,7 @@ bool KeyFilter::handleEnter(QWidget* target)
 KeyFilter* installEditorKeys(QWidget* window, QAbstractButton* save, QAbstractButton* cancel)
 {
     auto* keys = new KeyFilter(window);
-    auto press = [](QPointer<QAbstractButton> button) {
-        return [button] {
-            if (button && button->isEnabled())
-                button->click();
-        };
-    };
-    keys->setOnSave(press(save));
-    keys->setOnEscape(press(cancel));
+    keys->setButtons(save, cancel);
     return keys;
 }
 

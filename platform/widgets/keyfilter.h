@@ -37,6 +37,9 @@ public:
     void setOnEscape(std::function<void()> callback) { m_onEscape = std::move(callback); }
     /// Run on Ctrl+S; without one, Ctrl+S goes to the controls.
     void setOnSave(std::function<void()> callback) { m_onSave = std::move(callback); }
+    /// The usual pair: Ctrl+S presses the save button and Escape the cancel button, each only
+    /// while that button is enabled.
+    void setButtons(QAbstractButton* save, QAbstractButton* cancel);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,7 +5,8 @@
 #include "tst_picker.h"
 #include "tst_detaileditors.h"
 #include "tst_pictures.h"
+#include "tst_search.h"
 #include "tst_thumbnails.h"
 
 EQ_TEST_MAIN(TstListSql, TstMainWindow, TstPicker, TstEquipmentEditor, TstDetailEditors,
-             TstThumbnails, TstPictures)
+             TstThumbnails, TstPictures, TstSearch)

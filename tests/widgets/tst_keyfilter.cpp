@@ -173,6 +173,32 @@ void TstKeyFilter::escapeAndSave()
     QCOMPARE(editor.escapes, 1);
 }
 
+// The button pair: each key presses its button, and nothing while that button is disabled.
+void TstKeyFilter::buttonPair()
+{
+    Editor editor;
+    auto* save = new QPushButton(u"保存"_s);
+    auto* cancel = new QPushButton(u"取消"_s);
+    editor.layout->addWidget(save);
+    editor.layout->addWidget(cancel);
+    editor.keys->setButtons(save, cancel);
+    QVERIFY(editor.show());
+    QSignalSpy saved(save, &QPushButton::clicked);
+    QSignalSpy cancelled(cancel, &QPushButton::clicked);
+    QWidget* name = editor.focus(u"edtName"_s);
+    QTest::keyClick(name, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(name, Qt::Key_Escape);
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(cancelled.count(), 1);
+    save->setEnabled(false);
+    cancel->setEnabled(false);
+    QTest::keyClick(name, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(name, Qt::Key_Escape);
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(cancelled.count(), 1);
+    QVERIFY(editor.window.isVisible());
+}
+
 void TstKeyFilter::keysWithoutCallbacksStayWithControls()
 {
     // A dialog without an Escape callback still rejects on Escape, as dialogs do.

@@ -14,6 +14,7 @@ private Q_SLOTS:
     void enterOff();
     void controlsAddedLater();
     void escapeAndSave();
+    void buttonPair();
     void keysWithoutCallbacksStayWithControls();
     void otherWindowsAreNotWatched();
     void modalHandlerAnswers();

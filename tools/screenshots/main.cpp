@@ -173,6 +173,7 @@ int main(int argc, char** argv)
     g_label.clear();
     reg::TDLGsetXZ picker(&main, &main);
     picker.PickEquipment(QString());
+    main.SpeedButton2->click(); // the advanced search, as its button opens it
 
     widgets::setModalHandler({});
     for (const QString& file : g_saved)
