@@ -3,6 +3,7 @@
 // and detail page, and the dialogs opened from it. One PNG per window, named after the window.
 #include "appvalues.h"
 #include "dbgrideh.h"
+#include "dlgselectpath.h"
 #include "dlgsetxz.h"
 #include "frmmain.h"
 #include "inifile.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -57,6 +59,13 @@ QString windowName(const QWidget& window)
 int photographDialog(QDialog& dialog)
 {
     dialog.show();
+    // The folder chooser reads its folders in the background.
+    if (qobject_cast<maint::TDlgSelectPath*>(&dialog)) {
+        QElapsedTimer loading;
+        loading.start();
+        while (loading.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
     save(&dialog, g_label.isEmpty() ? windowName(dialog) : windowName(dialog) + u'-' + g_label);
     if (auto* name = dialog.findChild<QComboBox*>(u"cbbOperName"_s)) {
         name->setEditText(u"admin"_s);
@@ -145,6 +154,10 @@ int main(int argc, char** argv)
     g_label.clear();
     reg::TDLGsetXZ picker(&main, &main);
     picker.PickEquipment(QString());
+
+    for (const QString& command : {u"Action503"_s, u"Action502"_s})
+        main.action(command)->trigger();
+    maint::SelectFolder(QDir::tempPath(), &main);
 
     widgets::setModalHandler({});
     for (const QString& file : g_saved)
