@@ -103,6 +103,19 @@ void requireSqliteTables(sqlite3* backup, const QStringList& tables)
     }
 }
 
+// A damaged or cut-off file would be copied page by page as it is; quick_check reads every page.
+void requireSoundFile(sqlite3* backup)
+{
+    sqlite3_stmt* st = nullptr;
+    QString verdict;
+    if (sqlite3_prepare_v2(backup, "pragma quick_check", -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW)
+        verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (verdict != QStringLiteral("ok"))
+        throw DbError(QStringLiteral("the backup file is damaged: ") + verdict);
+}
+
 void restoreSqlite(Connection& connection, const QString& file, const QStringList& requiredTables)
 {
     sqlite3* target = sqliteHandleOf(connection);
@@ -112,6 +125,7 @@ void restoreSqlite(Connection& connection, const QString& file, const QStringLis
         throw DbError(QStringLiteral("backup file not found: ") + file);
     SqliteFile backup(file, SQLITE_OPEN_READONLY);
     requireSqliteTables(backup.handle(), requiredTables);
+    requireSoundFile(backup.handle());
     copyPages(target, backup.handle());
 }
 

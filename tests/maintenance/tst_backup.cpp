@@ -417,6 +417,7 @@ void TstBackup::restoreRefusesAWrongFile_data()
     QTest::newRow("empty") << u"empty.back"_s << QByteArray();
     QTest::newRow("missing") << u"gone.back"_s << QByteArray("-");
     QTest::newRow("other database") << u"other.back"_s << QByteArray("@");
+    QTest::newRow("cut off") << u"half.back"_s << QByteArray("½");
 }
 
 void TstBackup::restoreRefusesAWrongFile()
@@ -426,7 +427,6 @@ void TstBackup::restoreRefusesAWrongFile()
     MaintenanceDb db;
     QVERIFY(db.isValid());
     db.addEquipment(u"E1"_s, u"冲床"_s, eqtest::samplePicture(9));
-    const QStringList before = db.snapshot();
     const QString file = db.path(name);
     if (contents == "@") {
         // A real backup of another database, which lacks the register's tables.
@@ -442,11 +442,20 @@ void TstBackup::restoreRefusesAWrongFile()
         if (!eqtest::usingPostgres())
             other.exec(u"create table unrelated (F_ID int)"_s);
         db::backupDatabase(other, file);
+    } else if (contents == "½") {
+        // A real backup of this register whose second half is lost.
+        for (int i = 0; i < 30; ++i)
+            db.addEquipment(u"H%1"_s.arg(i), u"填充"_s, eqtest::samplePicture(i));
+        db::backupDatabase(db.dm().ADOcnn, file);
+        db.exec(u"delete from SETs where F_code like 'H%'"_s);
+        QFile half(file);
+        QVERIFY(half.resize(half.size() / 2));
     } else if (contents != "-") {
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(contents);
     }
+    const QStringList before = db.snapshot();
     auto w = openWindow(db.root());
     RestoreAnswers answers{TFrmDataBack::RestorePassword, file};
     if (contents == "-")
