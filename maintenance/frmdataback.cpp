@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QScopeGuard>
+#include <QStyle>
 
 using namespace Qt::StringLiterals;
 
@@ -48,7 +49,7 @@ TFrmDataBack::TFrmDataBack(QWidget* parent)
     m_modes = {m_ui->RadioButton1, m_ui->RadioButton2, m_ui->RadioButton3, m_ui->RadioButton4};
 
     m_ui->Image1->setPixmap(resources::icon(u"backup"_s).pixmap(96, 96));
-    SpeedButton1->setIcon(resources::icon(u"category"_s));
+    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     BackData->setIcon(resources::icon(u"backup"_s));
     RecoverData->setIcon(resources::icon(u"refresh"_s));
     Button2->setIcon(resources::icon(u"close"_s));

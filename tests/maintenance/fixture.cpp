@@ -5,9 +5,11 @@
 #include "dberror.h"
 #include "dmdata.h"
 #include "schema.h"
+#include "scriptedmessages.h"
 #include "testdb.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -102,6 +104,20 @@ qint64 MaintenanceDb::count(const QString& table)
     q.setSql(u"select count(*) from "_s + table);
     q.open();
     return q.field(0).asInteger();
+}
+
+bool MaintenanceDb::makeFile(const QString& name) const
+{
+    QFile file(path(name));
+    return file.open(QIODevice::WriteOnly);
+}
+
+QStringList shown(const corva::ScriptedMessages& messages)
+{
+    QStringList out;
+    for (const corva::ShownMessage& m : messages.log())
+        out.append(QString::number(m.kind) + u':' + m.text);
+    return out;
 }
 
 QByteArray samplePicture(int seed)

@@ -9,6 +9,9 @@
 
 #include <memory>
 
+namespace corva {
+class ScriptedMessages;
+}
 namespace data {
 class TdmData;
 }
@@ -30,6 +33,11 @@ public:
     /// A path inside the temporary folder.
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
+    /// Puts the temporary folder in the place of every "@" of the text.
+    QString resolve(QString text) const { return text.replace(u'@', root()); }
+    /// An empty file in the temporary folder; false when it cannot be written.
+    bool makeFile(const QString& name) const;
+
     /// One piece of equipment with an accessory and a picture of these bytes; its F_ID.
     qint64 addEquipment(const QString& code, const QString& name, const QByteArray& picture);
     /// Runs a statement on the program's connection.
@@ -44,6 +52,9 @@ private:
     std::unique_ptr<data::TdmData> m_dm;
     bool m_valid = false;
 };
+
+/// "kind:text" of every message shown.
+QStringList shown(const corva::ScriptedMessages& messages);
 
 /// Picture bytes holding every byte value, so a round trip that changes any byte shows.
 QByteArray samplePicture(int seed);

@@ -28,6 +28,7 @@
 using namespace Qt::StringLiterals;
 using corva::ScriptedMessages;
 using eqtest::MaintenanceDb;
+using eqtest::shown;
 using maint::TFrmDataBack;
 
 namespace {
@@ -39,15 +40,6 @@ const QString RestartQuestion = u"数据恢复成功,重新启动当前程序吗
 const QString InUse = u"数据库正在被使用！请确定已关闭其它使用该数据库程序！"_s;
 const QString RestoreFailed = u"恢复失败！"_s;
 const QString WrongPassword = u"对不起,恢复密码错误，你没有恢复数据的权限！"_s;
-
-// "kind:text" of every message shown.
-QStringList shown(const ScriptedMessages& messages)
-{
-    QStringList out;
-    for (const corva::ShownMessage& m : messages.log())
-        out.append(QString::number(m.kind) + u':' + m.text);
-    return out;
-}
 
 QString question(const QString& text)
 {
@@ -230,13 +222,10 @@ void TstBackup::backupFolder()
     QFETCH(bool, backedUp);
     MaintenanceDb db;
     QVERIFY(db.isValid());
-    QFile plain(db.path(u"plain.txt"_s));
-    QVERIFY(plain.open(QIODevice::WriteOnly));
-    plain.close();
-    const QString root = db.root();
-    folder.replace(u'@', root);
+    QVERIFY(db.makeFile(u"plain.txt"_s));
+    folder = db.resolve(folder);
     for (QString& text : messages)
-        text.replace(u'@', root);
+        text = db.resolve(text);
 
     auto w = openWindow(folder);
     ScriptedMessages shownMessages;
@@ -286,13 +275,10 @@ void TstBackup::autoBackupWithUnusableFolder()
     QFETCH(QStringList, messages);
     MaintenanceDb db;
     QVERIFY(db.isValid());
-    QFile plain(db.path(u"plain.txt"_s));
-    QVERIFY(plain.open(QIODevice::WriteOnly));
-    plain.close();
-    const QString root = db.root();
-    folder.replace(u'@', root);
+    QVERIFY(db.makeFile(u"plain.txt"_s));
+    folder = db.resolve(folder);
     for (QString& text : messages)
-        text.replace(u'@', root);
+        text = db.resolve(text);
     db.exec(u"update SysInfo set F_BakPath = '"_s + folder + u"'"_s);
 
     ScriptedMessages shownMessages;
@@ -555,13 +541,10 @@ void TstBackup::saveOptions()
     QFETCH(bool, saved);
     MaintenanceDb db;
     QVERIFY(db.isValid());
-    QFile plain(db.path(u"plain.txt"_s));
-    QVERIFY(plain.open(QIODevice::WriteOnly));
-    plain.close();
-    const QString root = db.root();
-    folder.replace(u'@', root);
+    QVERIFY(db.makeFile(u"plain.txt"_s));
+    folder = db.resolve(folder);
     for (QString& text : messages)
-        text.replace(u'@', root);
+        text = db.resolve(text);
     if (folder.endsWith(u"o'neil"_s))
         QVERIFY(QDir().mkpath(folder));
     const QString storedBefore = db.dm().LookupText(u"select F_BakPath from SysInfo"_s);

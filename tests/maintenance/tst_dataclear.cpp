@@ -119,10 +119,7 @@ void TstDataClear::clear()
     QStringList wanted{Question};
     if (answer == corva::Yes)
         wanted.append(u"0:数据清理成功！"_s);
-    QStringList texts;
-    for (const corva::ShownMessage& m : messages.log())
-        texts.append(QString::number(m.kind) + u':' + m.text);
-    QCOMPARE(texts, wanted);
+    QCOMPARE(eqtest::shown(messages), wanted);
     QCOMPARE(counts(db), expected(left));
 }
 
