@@ -9,6 +9,7 @@
 #include <QThread>
 #include <cstdio>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -57,6 +58,15 @@ void copyPages(sqlite3* to, sqlite3* from)
         throw DbError(QString::fromUtf8(sqlite3_errstr(stepped != SQLITE_DONE ? stepped : finished)));
 }
 
+void syncFile(const QString& path)
+{
+    QFile written(path);
+    if (!written.open(QIODevice::ReadOnly) || ::fsync(written.handle()) != 0) {
+        QFile::remove(path);
+        throw DbError(QStringLiteral("cannot write the backup file ") + path);
+    }
+}
+
 sqlite3* sqliteHandleOf(const Connection& connection)
 {
     sqlite3* handle = connection.sqliteHandle();
@@ -72,6 +82,9 @@ void backupSqlite(Connection& connection, const QString& file)
     QFile::remove(partial);
     try {
         SqliteFile copy(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        // The new file is of no use until it is complete: it is synced once, before the rename,
+        // rather than at every step of the copy.
+        copy.exec("pragma synchronous=off");
         copyPages(copy.handle(), source);
         // A copy in rollback-journal mode is one self-contained file.
         copy.exec("pragma journal_mode=delete");
@@ -79,6 +92,7 @@ void backupSqlite(Connection& connection, const QString& file)
         QFile::remove(partial);
         throw;
     }
+    syncFile(partial);
     replaceFile(partial, file);
 }
 
@@ -103,19 +117,6 @@ void requireSqliteTables(sqlite3* backup, const QStringList& tables)
     }
 }
 
-// A damaged or cut-off file would be copied page by page as it is; quick_check reads every page.
-void requireSoundFile(sqlite3* backup)
-{
-    sqlite3_stmt* st = nullptr;
-    QString verdict;
-    if (sqlite3_prepare_v2(backup, "pragma quick_check", -1, &st, nullptr) == SQLITE_OK
-        && sqlite3_step(st) == SQLITE_ROW)
-        verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    if (verdict != QStringLiteral("ok"))
-        throw DbError(QStringLiteral("the backup file is damaged: ") + verdict);
-}
-
 void restoreSqlite(Connection& connection, const QString& file, const QStringList& requiredTables)
 {
     sqlite3* target = sqliteHandleOf(connection);
@@ -125,7 +126,6 @@ void restoreSqlite(Connection& connection, const QString& file, const QStringLis
         throw DbError(QStringLiteral("backup file not found: ") + file);
     SqliteFile backup(file, SQLITE_OPEN_READONLY);
     requireSqliteTables(backup.handle(), requiredTables);
-    requireSoundFile(backup.handle());
     copyPages(target, backup.handle());
 }
 

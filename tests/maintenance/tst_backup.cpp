@@ -10,6 +10,7 @@
 #include "endrequest.h"
 #include "fixture.h"
 #include "frmdataback.h"
+#include "frmmain.h"
 #include "inifile.h"
 #include "maintenanceops.h"
 #include "modalrunner.h"
@@ -21,6 +22,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QAction>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -255,6 +257,36 @@ void TstBackup::autoBackupOncePerDay()
     maint::AutoBackup();
     QCOMPARE(fileBytes(file), first);
     QCOMPARE(shown(messages), QStringList{});
+}
+
+void TstBackup::mainWindowRunsTheBackupWhenDue_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("backedUp");
+    QTest::newRow("never") << 0 << false;
+    QTest::newRow("every start") << 1 << true;
+}
+
+void TstBackup::mainWindowRunsTheBackupWhenDue()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, backedUp);
+    MaintenanceDb db;
+    QVERIFY(db.isValid());
+    db.exec(u"update SysInfo set F_BakPath = '"_s + db.root() + u"'"_s);
+    app::ConfigFile().writeInteger(u"config"_s, u"ibak"_s, mode);
+    ScriptedMessages messages;
+    reg::TFrmMain window;
+    window.show();
+    QCOMPARE(app::AutoBackupMode, mode);
+    QCOMPARE(QFile::exists(todaysFile(db.root())), backedUp);
+    QCOMPARE(shown(messages), QStringList{});
+    // The data menu's maintenance commands are there to run.
+    for (const QString& name : {u"Action502"_s, u"Action503"_s, u"Action504"_s})
+        QVERIFY(window.action(name)->isEnabled());
+    window.action(u"Action504"_s)->trigger();
+    QCOMPARE(shown(messages), QStringList{u"0:数据压缩成功！"_s});
+    window.hide();
 }
 
 void TstBackup::autoBackupWithUnusableFolder_data()

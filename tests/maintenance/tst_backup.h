@@ -11,6 +11,8 @@ private Q_SLOTS:
     void backupFolder_data();
     void backupFolder();
     void autoBackupOncePerDay();
+    void mainWindowRunsTheBackupWhenDue_data();
+    void mainWindowRunsTheBackupWhenDue();
     void autoBackupWithUnusableFolder_data();
     void autoBackupWithUnusableFolder();
     void restoreCancelPaths_data();
