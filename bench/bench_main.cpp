@@ -1,6 +1,7 @@
 // Measures the hot paths of the register against their floors: the same statement stepped
 // through the bare SQLite C API, reading every column as text without copying it.
 
+#include "benchbackup.h"
 #include "benchdata.h"
 #include "benchrefresh.h"
 #include "benchreport.h"
@@ -75,6 +76,8 @@ int main(int argc, char** argv)
             return 1;
         connection.close();
         if (!bench::benchRefresh(path, label, count == 10000))
+            return 1;
+        if (count == sizes.last() && !bench::benchBackup(path, label))
             return 1;
     }
     return bench::benchThumbnails(folder) ? 0 : 1;

@@ -170,6 +170,9 @@ public Q_SLOTS:
     void Action204Execute();
     void Action205Execute();
     void Action206Execute();
+    void Action502Execute();
+    void Action503Execute();
+    void Action504Execute();
     void Action505Execute();
     void Action904Execute();
     void Action905Execute();

@@ -3,6 +3,7 @@
 #include "frmmain.h"
 
 #include "appvalues.h"
+#include "backupservice.h"
 #include "codetreeview.h"
 #include "dbgrideh.h"
 #include "dmdata.h"
@@ -157,6 +158,8 @@ void TFrmMain::FormShow()
     Timer1Timer();
     Timer1->start();
     app::AutoBackupMode = app::ConfigFile().readInteger(u"config"_s, u"ibak"_s, 0);
+    if (maint::AutoBackupDue(app::AutoBackupMode, QDate::currentDate()))
+        maint::AutoBackup();
 
     reloadTree(tvTree, u"设备类型"_s, u"type"_s);
     reloadTree(tvTree1, u"部门类型"_s, u"depttype"_s);

@@ -3,6 +3,7 @@
 #include "frmmain.h"
 
 #include "appvalues.h"
+#include "backupservice.h"
 #include "codetree.h"
 #include "codetreeview.h"
 #include "corva.h"
@@ -11,6 +12,8 @@
 #include "dmdata.h"
 #include "endrequest.h"
 #include "frmcodeman.h"
+#include "frmdataback.h"
+#include "frmdataclear.h"
 #include "frmoperlogin.h"
 #include "frmtreecodeman.h"
 #include "gridlayout.h"
@@ -120,8 +123,7 @@ const QStringList& notYetAvailable()
         u"Action210"_s, u"Action301"_s, u"Action302"_s, u"Action303"_s, u"Action304"_s,
         u"Action305"_s, u"Action306"_s, u"Action307"_s, u"Action308"_s, u"Action309"_s,
         u"Action310"_s, u"Action311"_s, u"Action401"_s, u"Action402"_s, u"Action403"_s,
-        u"Action404"_s, u"Action501"_s, u"Action502"_s, u"Action503"_s, u"Action504"_s,
-        u"Action31"_s};
+        u"Action404"_s, u"Action501"_s, u"Action31"_s};
     return names;
 }
 
@@ -341,6 +343,9 @@ void TFrmMain::connectCommands()
         {u"Action204"_s, &TFrmMain::Action204Execute},
         {u"Action205"_s, &TFrmMain::Action205Execute},
         {u"Action206"_s, &TFrmMain::Action206Execute},
+        {u"Action502"_s, &TFrmMain::Action502Execute},
+        {u"Action503"_s, &TFrmMain::Action503Execute},
+        {u"Action504"_s, &TFrmMain::Action504Execute},
         {u"Action505"_s, &TFrmMain::Action505Execute},
         {u"Action904"_s, &TFrmMain::Action904Execute},
         {u"Action905"_s, &TFrmMain::Action905Execute},
@@ -543,6 +548,21 @@ void TFrmMain::Action906Execute()
         data::SaveGridLayout(DBGridEh2, u"detail1"_s);
     else if (DetailPage == 3)
         data::SaveGridLayout(DBGridEh3, u"detail2"_s);
+}
+
+void TFrmMain::Action502Execute()
+{
+    maint::ShowDataClear(this);
+}
+
+void TFrmMain::Action503Execute()
+{
+    maint::ShowDataBack(this);
+}
+
+void TFrmMain::Action504Execute()
+{
+    maint::CompactDatabase();
 }
 
 void TFrmMain::Action505Execute()

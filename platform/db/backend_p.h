@@ -25,6 +25,10 @@ std::unique_ptr<Backend_> makeSqliteBackend(QSqlDatabase db);
 std::unique_ptr<Backend_> makePostgresBackend(QSqlDatabase db);
 std::unique_ptr<Backend_> makeQtBackend(QSqlDatabase db);
 
+/// The host and port of a PostgreSQL server text "host[:port]"; "(local)" or nothing means
+/// localhost, port 0 the default.
+void splitPostgresServer(const QString& server, QString& host, int& port);
+
 /// Text of a date or time value as the statements expect it: "yyyy-MM-dd", with
 /// " hh:mm:ss" when the time is not midnight.
 QByteArray dateTimeText(const QVariant& value);

@@ -9,6 +9,16 @@
 
 namespace db {
 
+void splitPostgresServer(const QString& server, QString& host, int& port)
+{
+    const QString text = server.trimmed();
+    const qsizetype colon = text.lastIndexOf(u':');
+    host = colon > 0 ? text.left(colon) : text;
+    if (host.isEmpty() || host.compare(u"(local)", Qt::CaseInsensitive) == 0)
+        host = QStringLiteral("localhost");
+    port = colon > 0 ? text.mid(colon + 1).toInt() : 0;
+}
+
 QByteArray dateTimeText(const QVariant& value)
 {
     QDateTime dt;
@@ -77,14 +87,12 @@ void Connection::open(const ConnectionSettings& settings)
         qdb.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
         break;
     case Backend::Postgres: {
-        const QString server = settings.server.trimmed();
-        const qsizetype colon = server.lastIndexOf(u':');
-        QString host = colon > 0 ? server.left(colon) : server;
-        if (host.isEmpty() || host.compare(u"(local)", Qt::CaseInsensitive) == 0)
-            host = QStringLiteral("localhost");
+        QString host;
+        int port = 0;
+        splitPostgresServer(settings.server, host, port);
         qdb.setHostName(host);
-        if (colon > 0)
-            qdb.setPort(server.mid(colon + 1).toInt());
+        if (port > 0)
+            qdb.setPort(port);
         qdb.setDatabaseName(settings.database);
         qdb.setUserName(settings.user);
         qdb.setPassword(settings.password);

@@ -1,5 +1,6 @@
 #include "testmain.h"
 #include "tst_dataset.h"
 #include "tst_dialect.h"
+#include "tst_maintenanceops.h"
 
-EQ_TEST_MAIN(TstDialect, TstDataset)
+EQ_TEST_MAIN(TstDialect, TstDataset, TstMaintenanceOps)

@@ -3,6 +3,7 @@
 // and detail page, and the dialogs opened from it. One PNG per window, named after the window.
 #include "appvalues.h"
 #include "dbgrideh.h"
+#include "dlgselectpath.h"
 #include "dlgsetxz.h"
 #include "dmdata.h"
 #include "frmmain.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
@@ -65,6 +67,13 @@ int photographDialog(QDialog& dialog)
         dialog.resize(900, 1000);
     }
     dialog.show();
+    // The folder chooser reads its folders in the background.
+    if (qobject_cast<maint::TDlgSelectPath*>(&dialog)) {
+        QElapsedTimer loading;
+        loading.start();
+        while (loading.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
     save(&dialog, g_label.isEmpty() ? name : name + u'-' + g_label);
     // The code lists' "打印" shows what the grid printer makes of a list.
     if (name == u"TFrmCodeMan"_s)
@@ -174,6 +183,10 @@ int main(int argc, char** argv)
     reg::TDLGsetXZ picker(&main, &main);
     picker.PickEquipment(QString());
     main.SpeedButton2->click(); // the advanced search, as its button opens it
+
+    for (const QString& command : {u"Action503"_s, u"Action502"_s})
+        main.action(command)->trigger();
+    maint::SelectFolder(QDir::tempPath(), &main);
 
     widgets::setModalHandler({});
     for (const QString& file : g_saved)

@@ -1,0 +1,11 @@
+#pragma once
+#include <QString>
+
+namespace bench {
+
+/// A backup and a restore of the register at `path` through the program's maintenance operations
+/// against the floor of copying the database file once each way. False when the figures could
+/// not be taken.
+bool benchBackup(const QString& path, const QString& label);
+
+} // namespace bench

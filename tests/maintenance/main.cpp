@@ -1,0 +1,5 @@
+#include "testmain.h"
+#include "tst_backup.h"
+#include "tst_dataclear.h"
+
+EQ_TEST_MAIN(TstBackup, TstDataClear)
