@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 
 using namespace Qt::StringLiterals;
 
@@ -53,6 +52,9 @@ TFrmLimitGl::TFrmLimitGl(TfrmOperGl* list)
     clbOperLimt->setFlow(QListView::LeftToRight);
     clbOperLimt->setWrapping(true);
     clbOperLimt->setResizeMode(QListView::Adjust);
+    // With the scroll bar always there the two columns keep their width as the list fills.
+    clbOperLimt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    clbOperLimt->viewport()->installEventFilter(this);
 
     // Key preview: Enter moves on (a new line in the description), Ctrl+S saves, Escape closes.
     auto* keys = new widgets::KeyFilter(this);
@@ -204,23 +206,19 @@ void TFrmLimitGl::BitBtn2Click()
 
 bool TFrmLimitGl::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == clbOperLimt->viewport() && event->type() == QEvent::Resize)
+        arrangeRights();
     // The names offered are the operators' names of the code lists, as they are now.
     if (watched == cbbName && event->type() == QEvent::FocusIn && data::dmData)
         data::dmData->FillCodeList(u"empname"_s, cbbName);
     return QDialog::eventFilter(watched, event);
 }
 
-void TFrmLimitGl::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    arrangeRights();
-}
-
 void TFrmLimitGl::arrangeRights()
 {
-    const int scrollBar = clbOperLimt->verticalScrollBar()->sizeHint().width();
-    const int column = (clbOperLimt->viewport()->width() - scrollBar) / 2;
-    const int line = clbOperLimt->fontMetrics().height() + 6;
+    // A few pixels to spare: two items of exactly half the width would wrap.
+    const int column = (clbOperLimt->viewport()->width() - 4) / 2;
+    const int line = clbOperLimt->fontMetrics().height() + 2;
     clbOperLimt->setGridSize(QSize(qMax(column, 60), line));
 }
 

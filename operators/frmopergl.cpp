@@ -52,7 +52,7 @@ TfrmOperGl::TfrmOperGl(QWidget* parent)
     grid::GridColumn name;
     name.fieldName = u"F_Name"_s;
     name.caption = u"操作员"_s;
-    name.width = 200;
+    name.width = 222;
     name.readOnly = true;
     DBGridEh1->setColumns({name});
     DBGridEh1->setDataset(&QryOperList);
