@@ -6,6 +6,7 @@
 #include "frmuserinfo.h"
 #include "launcher.h"
 #include "scriptedmessages.h"
+#include "shownmessages.h"
 #include "treefixture.h"
 
 #include <QDir>
@@ -19,21 +20,14 @@ using namespace Qt::StringLiterals;
 using codes::TFrmUserInfo;
 using corva::ScriptedMessages;
 
+using eqtest::shown;
+
 namespace {
 
 QTemporaryDir& scratch()
 {
     static QTemporaryDir dir;
     return dir;
-}
-
-// "kind:text" of every message shown.
-QStringList shown(const ScriptedMessages& messages)
-{
-    QStringList out;
-    for (const corva::ShownMessage& m : messages.log())
-        out.append(QString::number(m.kind) + u':' + m.text);
-    return out;
 }
 
 // The stored row, "column=value" in screen order.

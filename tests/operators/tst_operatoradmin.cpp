@@ -14,6 +14,7 @@
 #include "operatorstore.h"
 #include "rights.h"
 #include "scriptedmessages.h"
+#include "shownmessages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,18 +30,11 @@ using corva::ScriptedMessages;
 using operators::TFrmLimitGl;
 using operators::TfrmOperGl;
 
+using eqtest::shown;
+
 namespace {
 
 const QString QuotedRight = u"特殊'权限"_s;
-
-// "kind:text" of every message shown.
-QStringList shown(const ScriptedMessages& messages)
-{
-    QStringList out;
-    for (const corva::ShownMessage& m : messages.log())
-        out.append(QString::number(m.kind) + u':' + m.text);
-    return out;
-}
 
 QStringList column(const QString& sql)
 {
