@@ -59,6 +59,13 @@ void SystemLauncher::start(const QString& program)
 
 void SystemLauncher::open(const QString& document)
 {
+    // Web and mail addresses go to the browser and the mail program. A scheme of one letter is
+    // a drive ("C:"), so such a text is a file.
+    const QUrl address(document);
+    if (address.isValid() && address.scheme().size() > 1) {
+        QDesktopServices::openUrl(address);
+        return;
+    }
     // A bare name is looked for in the program's folder, where the help files are installed.
     const QFileInfo info(QDir(QCoreApplication::applicationDirPath()), document);
     QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));

@@ -14,7 +14,8 @@ class ProgramLauncher
 public:
     virtual ~ProgramLauncher() = default;
     virtual void start(const QString& program) = 0;
-    /// Opens a file (a path, or a bare name) with the program the desktop associates with it.
+    /// Opens a file (a path, or a bare name) with the program the desktop associates with it,
+    /// or a web or mail address ("http://...", "mailto:...") with the browser or mail program.
     virtual void open(const QString& document) = 0;
 
     /// The launcher in charge: the innermost RecordingLauncher, else the system's.

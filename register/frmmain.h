@@ -164,6 +164,9 @@ public Q_SLOTS:
     void SpeedButton2Click();
     void DBGridEh1TitleClick(int index);
 
+    void Action101Execute();
+    void Action102Execute();
+    void Action103Execute();
     void Action104Execute();
     void Action105Execute();
     void Action106Execute();

@@ -14,8 +14,11 @@
 #include "frmcodeman.h"
 #include "frmdataback.h"
 #include "frmdataclear.h"
+#include "frmmodpass.h"
+#include "frmopergl.h"
 #include "frmoperlogin.h"
 #include "frmtreecodeman.h"
+#include "frmuserinfo.h"
 #include "gridlayout.h"
 #include "launcher.h"
 #include "modalrunner.h"
@@ -119,11 +122,10 @@ const QList<ActionDef>& actionTable()
 const QStringList& notYetAvailable()
 {
     static const QStringList names{
-        u"Action101"_s, u"Action102"_s, u"Action103"_s, u"Action208"_s, u"Action209"_s,
-        u"Action210"_s, u"Action301"_s, u"Action302"_s, u"Action303"_s, u"Action304"_s,
-        u"Action305"_s, u"Action306"_s, u"Action307"_s, u"Action308"_s, u"Action309"_s,
-        u"Action310"_s, u"Action311"_s, u"Action401"_s, u"Action402"_s, u"Action403"_s,
-        u"Action404"_s, u"Action501"_s, u"Action31"_s};
+        u"Action208"_s, u"Action209"_s, u"Action210"_s, u"Action301"_s, u"Action302"_s,
+        u"Action303"_s, u"Action304"_s, u"Action305"_s, u"Action306"_s, u"Action307"_s,
+        u"Action308"_s, u"Action309"_s, u"Action310"_s, u"Action311"_s, u"Action401"_s,
+        u"Action402"_s, u"Action403"_s, u"Action404"_s, u"Action501"_s, u"Action31"_s};
     return names;
 }
 
@@ -326,6 +328,9 @@ void TFrmMain::fillDetailToolBar()
 void TFrmMain::connectCommands()
 {
     const std::pair<QString, void (TFrmMain::*)()> commands[] = {
+        {u"Action101"_s, &TFrmMain::Action101Execute},
+        {u"Action102"_s, &TFrmMain::Action102Execute},
+        {u"Action103"_s, &TFrmMain::Action103Execute},
         {u"Action104"_s, &TFrmMain::Action104Execute},
         {u"Action105"_s, &TFrmMain::Action105Execute},
         {u"Action201"_s, &TFrmMain::Action201Execute},
@@ -482,6 +487,21 @@ void TFrmMain::reloadTree(codes::CodeTreeView* tree, const QString& rootCaption,
     codes::LoadCodeTree(tree, rootCaption, flag);
     if (QTreeWidgetItem* root = tree->topLevelItem(0))
         root->setExpanded(true);
+}
+
+void TFrmMain::Action101Execute()
+{
+    codes::EditOrgInfo(this);
+}
+
+void TFrmMain::Action102Execute()
+{
+    operators::ChangeOwnPassword(this);
+}
+
+void TFrmMain::Action103Execute()
+{
+    operators::ManageOperators(this);
 }
 
 void TFrmMain::Action104Execute()

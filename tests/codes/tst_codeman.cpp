@@ -9,6 +9,7 @@
 #include "gridprinter.h"
 #include "modalrunner.h"
 #include "scriptedmessages.h"
+#include "shownmessages.h"
 
 #include <QHeaderView>
 #include <QPrintPreviewDialog>
@@ -25,19 +26,12 @@ using namespace Qt::StringLiterals;
 using codes::TFrmCodeMan;
 using corva::ScriptedMessages;
 
+using eqtest::shown;
+
 namespace {
 
 const QString NothingToEdit = u"此表为空，没有记录需要修改！"_s;
 const QString NothingToDelete = u"此表是空表，不需要删除！"_s;
-
-// "kind:text" of every message shown.
-QStringList shown(const ScriptedMessages& messages)
-{
-    QStringList out;
-    for (const corva::ShownMessage& m : messages.log())
-        out.append(QString::number(m.kind) + u':' + m.text);
-    return out;
-}
 
 void insertCode(const QString& type, const QString& name)
 {

@@ -7,6 +7,7 @@
 #include "frmtreecodeman.h"
 #include "modalrunner.h"
 #include "scriptedmessages.h"
+#include "shownmessages.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -21,6 +22,8 @@
 using namespace Qt::StringLiterals;
 using codes::TFrmTreeCodeMan;
 using corva::ScriptedMessages;
+
+using eqtest::shown;
 
 namespace {
 
@@ -53,15 +56,6 @@ widgets::ModalHandler typeName(const QString& name, NameDialogs& seen)
         dlg->btnOKClick();
         return dlg->result();
     };
-}
-
-// "kind:text" of every message shown.
-QStringList shown(const ScriptedMessages& messages)
-{
-    QStringList out;
-    for (const corva::ShownMessage& m : messages.log())
-        out.append(QString::number(m.kind) + u':' + m.text);
-    return out;
 }
 
 void select(TFrmTreeCodeMan& frm, const QString& code)

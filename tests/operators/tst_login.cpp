@@ -9,6 +9,7 @@
 #include "inifile.h"
 #include "modalrunner.h"
 #include "scriptedmessages.h"
+#include "shownmessages.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -20,6 +21,8 @@
 using namespace Qt::StringLiterals;
 using eqtest::FakeHost;
 
+using eqtest::shown;
+
 namespace {
 
 const QString Cancel = u"<取消>"_s;
@@ -28,14 +31,6 @@ const QString NoName = u"0:请选择用户！"_s;
 const QString Unknown = u"0:此操作员并不存在，请重新选择操作员！"_s;
 
 // "kind:text" of every message shown, in order.
-QStringList shown(const corva::ScriptedMessages& messages)
-{
-    QStringList texts;
-    for (const corva::ShownMessage& message : messages.log())
-        texts.append(QString::number(message.kind) + u':' + message.text);
-    return texts;
-}
-
 QStringList repeated(const QString& text, int times)
 {
     QStringList list;

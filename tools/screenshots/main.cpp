@@ -2,11 +2,13 @@
 // picture of each window as a user sees it: the login window, the main window on each navigation
 // and detail page, and the dialogs opened from it. One PNG per window, named after the window.
 #include "appvalues.h"
+#include "corva.h"
 #include "dbgrideh.h"
 #include "dlgselectpath.h"
 #include "dlgsetxz.h"
 #include "dmdata.h"
 #include "frmmain.h"
+#include "frmopergl.h"
 #include "inifile.h"
 #include "modalrunner.h"
 #include "setup.h"
@@ -78,6 +80,16 @@ int photographDialog(QDialog& dialog)
     // The code lists' "打印" shows what the grid printer makes of a list.
     if (name == u"TFrmCodeMan"_s)
         dialog.findChild<QToolButton*>(u"tbPrint"_s)->click();
+    // The operator list opens the editor on an operator with rights, so both are seen.
+    if (auto* operatorList = qobject_cast<operators::TfrmOperGl*>(&dialog)) {
+        operatorList->QryOperList.locate(u"F_Name"_s, u"马晓东"_s);
+        operatorList->Button2Click();
+    }
+    if (auto* pages = dialog.findChild<QTabWidget*>(u"PageControl1"_s);
+        pages && name == u"TFrmUserInfo"_s) {
+        pages->setCurrentIndex(1);
+        save(&dialog, u"TFrmUserInfo-other"_s);
+    }
     if (auto* name = dialog.findChild<QComboBox*>(u"cbbOperName"_s)) {
         name->setEditText(u"admin"_s);
         dialog.findChild<QPushButton*>(u"btnOk"_s)->click();
@@ -106,6 +118,27 @@ bool prepareDemo(const QString& folder)
     return true;
 }
 
+// Operators with rights and the organisation's details, which the demo register leaves to
+// its users.
+void addOperatorsAndOrganisation()
+{
+    data::TdmData& dm = *data::dmData;
+    const QString password = corva::SavePass(u"123"_s);
+    dm.ExecSql(u"insert into OperList(F_Name,F_PassWord,F_Mem,F_Flag,F_xtFlag) values("
+               "'马晓东','"_s + password + u"','设备管理员，负责设备台账的日常维护。',0,0)"_s);
+    dm.ExecSql(u"insert into OperList(F_Name,F_PassWord,F_Mem,F_Flag,F_xtFlag) values("
+               "'朱红梅','"_s + password + u"','财务部，只查看和打印。',0,0)"_s);
+    for (const QString& right : {u"公司信息"_s, u"更改密码"_s, u"新增"_s, u"修改"_s,
+                                 u"删除"_s, u"设备维修"_s, u"设备调拨"_s, u"统计"_s}) {
+        dm.ExecSql(u"insert into OperLimit(F_OperName,F_lmtName) values('马晓东','"_s + right
+                   + u"')"_s);
+    }
+    dm.ExecSql(u"Update SysInfo Set F_Code = '澄朔机械制造有限公司',F_Name = '滨海路88号',"
+               "F_Manager = '李建华',F_Phone = '0411-88886666',F_HandPhone = '13900001111',"
+               "F_HomePage = 'www.example.com',F_Email = 'info@example.com',"
+               "F_Enroler = '王志刚',F_Mem = '专业生产数控机床及配件。'"_s);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -128,6 +161,7 @@ int main(int argc, char** argv)
     app::Session session;
     if (!app::StartUp(session))
         return 1;
+    addOperatorsAndOrganisation();
     reg::TFrmMain& main = *session.mainWindow;
     main.resize(1280, 800);
     main.show();
@@ -163,7 +197,8 @@ int main(int argc, char** argv)
         main.QryMain.first();
     }
     main.ListView1->setCurrentRow(0);
-    for (const QString& command : {u"Action105"_s, u"Action205"_s, u"Action204"_s, u"Action104"_s})
+    for (const QString& command : {u"Action105"_s, u"Action205"_s, u"Action204"_s, u"Action104"_s,
+                                   u"Action103"_s, u"Action102"_s, u"Action101"_s})
         main.action(command)->trigger();
 
     // The editors, on the equipment with the most accessories so the pictures show real rows.

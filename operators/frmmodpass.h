@@ -1,0 +1,48 @@
+#pragma once
+// The password window: the logged-in operator changes their own password.
+
+#include <QDialog>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace Ui {
+class TfrmModPass;
+}
+
+namespace operators {
+
+/// Old password, new password and its repetition for CurrentOperator. 确定 tries the change and
+/// closes the window whatever the outcome; 取消 closes it.
+class TfrmModPass : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmModPass(QWidget* parent = nullptr);
+    ~TfrmModPass() override;
+
+    QLabel* Image1;
+    QLabel* Label1;
+    QLabel* lblOperator;
+    QLineEdit* edtOldPass;
+    QLineEdit* edtNewPass;
+    QLineEdit* edtAdjustPass;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+public Q_SLOTS:
+    /// Changes the password when the old one matches and the new one is confirmed; closes.
+    void BitBtn1Click();
+    void BitBtn2Click();
+
+private:
+    std::unique_ptr<Ui::TfrmModPass> m_ui;
+};
+
+/// Creates the password window, runs it modally and frees it.
+void ChangeOwnPassword(QWidget* owner);
+
+} // namespace operators
