@@ -142,6 +142,10 @@ public:
     void Action901Execute();
     void Action902Execute();
     void Action903Execute();
+    // The event registers and statistics lists (frmmain_events.cpp).
+    void Action208Execute();
+    void Action209Execute();
+    void Action210Execute();
 
 public Q_SLOTS:
     /// Rebuilds ListSql from the filters, opens QryMain on it (the detail queries follow) and

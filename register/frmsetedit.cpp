@@ -4,6 +4,7 @@
 #include "appvalues.h"
 #include "corva.h"
 #include "datetickedit.h"
+#include "detaileditor.h"
 #include "dberror.h"
 #include "dmdata.h"
 #include "emptydate.h"
@@ -71,23 +72,6 @@ void loadTickDate(widgets::DateTickEdit* edit, const QString& text)
     edit->setDate(QDate::currentDate());
     if (widgets::isEmptyDate(text) || !edit->setText(text))
         edit->setTicked(false);
-}
-
-// After a failed commit the connection no longer counts the transaction as open, while the
-// database may still hold it; ending it here keeps the next save from being refused.
-void rollbackQuietly(db::Connection& cnn, bool begun)
-{
-    if (cnn.inTransaction()) {
-        cnn.rollback();
-        return;
-    }
-    if (!begun)
-        return;
-    try {
-        cnn.exec(u"rollback"_s);
-    } catch (const db::DbError&) {
-        // Nothing was left open.
-    }
 }
 
 } // namespace
@@ -330,13 +314,8 @@ bool TfrmSETedit::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmSETedit::pickPath(widgets::PickEdit* edit, int mode, const QString& actionName)
 {
-    // Operators other than admin may change the tree here only when they may manage it.
-    bool allowEditing = app::CurrentOperator.toLower() == u"admin"_s;
-    if (!allowEditing && m_main) {
-        const QAction* manage = m_main->action(actionName);
-        allowEditing = manage && manage->isVisible();
-    }
-    edit->setText(codes::PickTreePath(mode, edit->text(), this, allowEditing));
+    edit->setText(
+        codes::PickTreePath(mode, edit->text(), this, treeEditingAllowed(m_main, actionName)));
 }
 
 void TfrmSETedit::cbeTypeButtonClick()

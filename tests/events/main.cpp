@@ -1,0 +1,6 @@
+#include "testmain.h"
+#include "tst_editors.h"
+#include "tst_eventsql.h"
+#include "tst_registers.h"
+
+EQ_TEST_MAIN(TstEventSql, TstEditors, TstRegisters)
