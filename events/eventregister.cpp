@@ -6,7 +6,9 @@
 #include "dbgrideh.h"
 #include "dmdata.h"
 #include "emptydate.h"
+#include "detaileditor.h"
 #include "eventeditor.h"
+#include "eventnavigation.h"
 #include "gridlayout.h"
 #include "keyfilter.h"
 #include "modalrunner.h"
@@ -328,44 +330,24 @@ void EventRegister::tbDelClick()
         data::dmData->OpenQuery(QryTable.sql(), QryTable);
 }
 
-void EventRegister::setNavigation(bool atStart, bool atEnd)
-{
-    tbFirst->setEnabled(!atStart);
-    tbPrior->setEnabled(!atStart);
-    tbNext->setEnabled(!atEnd);
-    tbLast->setEnabled(!atEnd);
-}
-
 void EventRegister::tbFirstClick()
 {
-    QryTable.first();
-    setNavigation(true, false);
+    navigate(QryTable, reg::NavFirst, {tbFirst, tbPrior, tbNext, tbLast});
 }
 
 void EventRegister::tbPriorClick()
 {
-    if (QryTable.bof())
-        setNavigation(true, false);
-    else {
-        QryTable.prior();
-        setNavigation(false, false);
-    }
+    navigate(QryTable, reg::NavPrior, {tbFirst, tbPrior, tbNext, tbLast});
 }
 
 void EventRegister::tbNextClick()
 {
-    if (QryTable.eof())
-        setNavigation(false, true);
-    else {
-        QryTable.next();
-        setNavigation(false, false);
-    }
+    navigate(QryTable, reg::NavNext, {tbFirst, tbPrior, tbNext, tbLast});
 }
 
 void EventRegister::tbLastClick()
 {
-    QryTable.last();
-    setNavigation(false, true);
+    navigate(QryTable, reg::NavLast, {tbFirst, tbPrior, tbNext, tbLast});
 }
 
 void EventRegister::N1Click()
@@ -431,26 +413,20 @@ bool EventRegister::eventFilter(QObject* watched, QEvent* event)
 
 bool EventRegister::handleKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    auto press = [](QToolButton* button) {
-        if (!button->isEnabled())
-            return false;
-        button->click();
-        return true;
-    };
     if (modifiers & Qt::ControlModifier) {
         if (key == Qt::Key_A)
-            return press(tbNew);
+            return pressIfEnabled(tbNew);
         if (key == Qt::Key_E)
-            return press(tbEdit);
+            return pressIfEnabled(tbEdit);
         return false;
     }
     switch (key) {
-    case Qt::Key_Escape: return press(tbExit);
-    case Qt::Key_PageUp: return press(tbPrior);
-    case Qt::Key_PageDown: return press(tbNext);
-    case Qt::Key_End: return press(tbLast);
-    case Qt::Key_Home: return press(tbFirst);
-    case Qt::Key_Delete: return press(tbDel);
+    case Qt::Key_Escape: return pressIfEnabled(tbExit);
+    case Qt::Key_PageUp: return pressIfEnabled(tbPrior);
+    case Qt::Key_PageDown: return pressIfEnabled(tbNext);
+    case Qt::Key_End: return pressIfEnabled(tbLast);
+    case Qt::Key_Home: return pressIfEnabled(tbFirst);
+    case Qt::Key_Delete: return pressIfEnabled(tbDel);
     default: return false;
     }
 }

@@ -137,7 +137,6 @@ private:
     void setUpCommands();
     void showCount();
     bool hasRows() const;
-    void setNavigation(bool atStart, bool atEnd);
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
 
     std::unique_ptr<Ui::EventRegister> m_ui;

@@ -146,6 +146,9 @@ public:
     void Action208Execute();
     void Action209Execute();
     void Action210Execute();
+    void Action402Execute();
+    void Action403Execute();
+    void Action404Execute();
 
 public Q_SLOTS:
     /// Rebuilds ListSql from the filters, opens QryMain on it (the detail queries follow) and

@@ -2,8 +2,11 @@
 #include "frmmain.h"
 
 #include "corva.h"
+#include "frmdbdetailtj.h"
 #include "frmdbrecgl.h"
+#include "frmwxdetailtj.h"
 #include "frmwxrecgl.h"
+#include "frmysdetailtj.h"
 #include "frmysrecgl.h"
 #include "modalrunner.h"
 
@@ -11,29 +14,57 @@ namespace reg {
 
 namespace {
 
-template <typename Window>
-void openEventWindow(TFrmMain* main)
+void runPlaced(QDialog& window)
 {
-    Window window(main, main);
     corva::DispFormPos(&window, 0);
     widgets::execModal(window);
+}
+
+// The registers hand the main window on to their editors; the statistics lists need nothing.
+template <typename Register>
+void openRegister(TFrmMain* main)
+{
+    Register window(main, main);
+    runPlaced(window);
+}
+
+template <typename List>
+void openStatistics(TFrmMain* main)
+{
+    List window(main);
+    runPlaced(window);
 }
 
 } // namespace
 
 void TFrmMain::Action208Execute()
 {
-    openEventWindow<events::TfrmWXrecGL>(this);
+    openRegister<events::TfrmWXrecGL>(this);
 }
 
 void TFrmMain::Action209Execute()
 {
-    openEventWindow<events::TfrmDBrecGL>(this);
+    openRegister<events::TfrmDBrecGL>(this);
 }
 
 void TFrmMain::Action210Execute()
 {
-    openEventWindow<events::TfrmYSrecGL>(this);
+    openRegister<events::TfrmYSrecGL>(this);
+}
+
+void TFrmMain::Action402Execute()
+{
+    openStatistics<events::TFrmWXdetailTJ>(this);
+}
+
+void TFrmMain::Action403Execute()
+{
+    openStatistics<events::TFrmDBdetailTJ>(this);
+}
+
+void TFrmMain::Action404Execute()
+{
+    openStatistics<events::TFrmYSdetailTJ>(this);
 }
 
 } // namespace reg

@@ -4,6 +4,7 @@
 #include "datetickedit.h"
 #include "dbgrideh.h"
 #include "dmdata.h"
+#include "eventstatistics.h"
 #include "frmmain.h"
 #include "frmwxrecedit.h"
 #include "frmwxrecgl.h"
@@ -288,6 +289,12 @@ void TstRegisters::mainWindowOpens_data()
                               << u"设备调拨记录管理"_s;
     QTest::newRow("acceptance") << u"Action210"_s << u"events::TfrmYSrecGL"_s
                                 << u"设备验收记录管理"_s;
+    QTest::newRow("maintenance statistics") << u"Action402"_s << u"events::TFrmWXdetailTJ"_s
+                                            << u"设备维修记录统计列表"_s;
+    QTest::newRow("transfer statistics") << u"Action403"_s << u"events::TFrmDBdetailTJ"_s
+                                         << u"设备调拨记录统计列表"_s;
+    QTest::newRow("acceptance statistics") << u"Action404"_s << u"events::TFrmYSdetailTJ"_s
+                                           << u"设备验收记录统计列表"_s;
 }
 
 void TstRegisters::mainWindowOpens()
@@ -304,6 +311,8 @@ void TstRegisters::mainWindowOpens()
         d.show(); // as exec() would: the register lists when it is shown
         if (auto* reg = qobject_cast<events::EventRegister*>(&d))
             rows = reg->QryTable.recordCount();
+        if (auto* list = qobject_cast<events::EventStatistics*>(&d))
+            rows = list->QryTable.isOpen() ? -2 : 0; // a statistics list starts empty
         return int(QDialog::Rejected);
     });
     QVERIFY(main.action(command)->isEnabled());
