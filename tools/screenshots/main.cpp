@@ -3,7 +3,10 @@
 // and detail page, and the dialogs opened from it. One PNG per window, named after the window.
 #include "appvalues.h"
 #include "dbgrideh.h"
+#include "datetickedit.h"
 #include "dlgsetxz.h"
+#include "eventregister.h"
+#include "eventstatistics.h"
 #include "frmmain.h"
 #include "inifile.h"
 #include "modalrunner.h"
@@ -86,6 +89,45 @@ bool prepareDemo(const QString& folder)
     return true;
 }
 
+// The registers over all dates (the demo's records are older than this month) with an editor
+// on their first row, and the statistics lists after a query.
+void photographEventWindows(reg::TFrmMain& main)
+{
+    const auto registers = {u"Action208"_s, u"Action209"_s, u"Action210"_s};
+    for (const QString& command : registers) {
+        widgets::setModalHandler([](QDialog& dialog) {
+            auto* list = qobject_cast<events::EventRegister*>(&dialog);
+            if (!list)
+                return photographDialog(dialog);
+            dialog.show();
+            list->dtpFromDate->setTicked(false);
+            list->tbLastClick();
+            save(&dialog, windowName(dialog));
+            widgets::setModalHandler(photographDialog);
+            g_label = u"edit"_s;
+            list->tbEditClick();
+            g_label.clear();
+            dialog.hide();
+            return int(QDialog::Rejected);
+        });
+        main.action(command)->trigger();
+    }
+    const auto lists = {u"Action402"_s, u"Action403"_s, u"Action404"_s};
+    for (const QString& command : lists) {
+        widgets::setModalHandler([](QDialog& dialog) {
+            auto* list = qobject_cast<events::EventStatistics*>(&dialog);
+            dialog.show();
+            if (list)
+                list->tbQueryClick();
+            save(&dialog, windowName(dialog));
+            dialog.hide();
+            return int(QDialog::Rejected);
+        });
+        main.action(command)->trigger();
+    }
+    widgets::setModalHandler(photographDialog);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -145,6 +187,7 @@ int main(int argc, char** argv)
     g_label.clear();
     reg::TDLGsetXZ picker(&main, &main);
     picker.PickEquipment(QString());
+    photographEventWindows(main);
 
     widgets::setModalHandler({});
     for (const QString& file : g_saved)
