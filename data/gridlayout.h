@@ -38,8 +38,8 @@ enum class TitleSortKind { A, B };
 /// columns ("mem" in the field name) are not sorted; in kind B their click does nothing at all.
 void TitleClickSort(grid::DBGridEh* grid, int index, TitleSortKind kind);
 
-/// The columns designed into the windows for "setmain", "detail1" and "detail2" (empty for any
-/// other name); the seed rows of cfg_Grid are written from the same table.
+/// The columns the windows design for a grid name (empty for a name no window designs); the
+/// seed rows of cfg_Grid are written from the same table.
 QList<grid::GridColumn> designedGridColumns(const QString& gridName);
 
 } // namespace data

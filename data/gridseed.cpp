@@ -53,6 +53,61 @@ struct DesignedGrid
     QList<Designed> columns;
 };
 
+// The event grids: each register and the statistics list of the same records show the same
+// columns.
+const QList<Designed>& repairColumns()
+{
+    static const QList<Designed> columns{
+        {u"F_SETcode"_s, u"设备编号"_s, Shape::Text, FooterKind::StaticText, u"合  计"_s},
+        {u"F_SETname"_s, u"设备名称"_s},
+        {u"F_WXdate"_s, u"维修日期"_s},
+        {u"F_WXtype"_s, u"维修类型"_s},
+        {u"F_WXfactory"_s, u"维修厂商"_s},
+        {u"F_memo1"_s, u"故障描述"_s},
+        {u"F_XFdate"_s, u"修复日期"_s},
+        {u"F_memo2"_s, u"维修描述"_s},
+        {u"F_WXprice"_s, u"维修费用"_s, Shape::Money, FooterKind::Sum},
+        {u"F_STemp"_s, u"申请人员"_s},
+        {u"F_PZemp"_s, u"批准人员"_s},
+        {u"F_memo3"_s, u"备注"_s},
+        {u"F_WXstatus"_s, u"维修状态"_s},
+    };
+    return columns;
+}
+
+const QList<Designed>& transferColumns()
+{
+    static const QList<Designed> columns{
+        {u"F_SETcode"_s, u"设备编号"_s},
+        {u"F_SETname"_s, u"设备名称"_s},
+        {u"F_DBdate"_s, u"调拨日期"_s},
+        {u"F_Memo1"_s, u"调拨原因"_s},
+        {u"F_OldDept"_s, u"原使用部门"_s},
+        {u"F_OldAddress"_s, u"原安装地点"_s},
+        {u"F_OldEmp"_s, u"原使用人员"_s},
+        {u"F_NewDept"_s, u"现使用部门"_s},
+        {u"F_NewAddress"_s, u"现安装地点"_s},
+        {u"F_NewEmp"_s, u"现使用人员"_s},
+        {u"F_PZemp"_s, u"批准人员"_s},
+        {u"F_Memo2"_s, u"备注人员"_s},
+    };
+    return columns;
+}
+
+const QList<Designed>& acceptanceColumns()
+{
+    static const QList<Designed> columns{
+        {u"F_SETcode"_s, u"设备编号"_s},
+        {u"F_SETname"_s, u"设备名称"_s},
+        {u"F_YSdate"_s, u"验收日期"_s},
+        {u"F_OldStatus"_s, u"原验收状态"_s},
+        {u"F_NewStatus"_s, u"现验收状态"_s},
+        {u"F_YSemp"_s, u"验收人员"_s},
+        {u"F_memo1"_s, u"备注说明"_s},
+    };
+    return columns;
+}
+
 const QList<DesignedGrid>& designedGrids()
 {
     static const QList<DesignedGrid> grids = {
@@ -104,6 +159,12 @@ const QList<DesignedGrid>& designedGrids()
              {u"F_memo1"_s, u"主要内容"_s},
              {u"F_memo2"_s, u"备注信息"_s},
          }},
+        {u"wxrecgl"_s, 85, repairColumns()},
+        {u"dbrecgl"_s, 85, transferColumns()},
+        {u"ysrecgl"_s, 85, acceptanceColumns()},
+        {u"wxdetailtj"_s, 85, repairColumns()},
+        {u"dbdetailtj"_s, 85, transferColumns()},
+        {u"ysdetailtj"_s, 85, acceptanceColumns()},
     };
     return grids;
 }

@@ -9,7 +9,7 @@ class Connection;
 
 namespace data {
 
-/// Inserts one cfg_Grid row per designed column of "setmain", "detail1" and "detail2".
+/// Inserts one cfg_Grid row per designed column of every grid the windows design.
 void seedGridLayouts(db::Connection& connection);
 
 /// The F_Alignment code of a column's alignment: 0 left, 1 centre, 2 right.

@@ -151,6 +151,13 @@ public:
     void RenamePicture();
     /// Shows the selected picture in the viewer and stores a file loaded there.
     void EditPicture();
+    // The event registers and statistics lists (frmmain_events.cpp).
+    void Action208Execute();
+    void Action209Execute();
+    void Action210Execute();
+    void Action402Execute();
+    void Action403Execute();
+    void Action404Execute();
 
 public Q_SLOTS:
     /// Rebuilds ListSql from the filters, opens QryMain on it (the detail queries follow) and

@@ -122,10 +122,9 @@ const QList<ActionDef>& actionTable()
 const QStringList& notYetAvailable()
 {
     static const QStringList names{
-        u"Action208"_s, u"Action209"_s, u"Action210"_s, u"Action301"_s, u"Action302"_s,
-        u"Action303"_s, u"Action304"_s, u"Action305"_s, u"Action306"_s, u"Action307"_s,
-        u"Action308"_s, u"Action309"_s, u"Action310"_s, u"Action311"_s, u"Action401"_s,
-        u"Action402"_s, u"Action403"_s, u"Action404"_s, u"Action501"_s, u"Action31"_s};
+        u"Action301"_s, u"Action302"_s, u"Action303"_s, u"Action304"_s, u"Action305"_s,
+        u"Action306"_s, u"Action307"_s, u"Action308"_s, u"Action309"_s, u"Action310"_s,
+        u"Action311"_s, u"Action401"_s, u"Action501"_s, u"Action31"_s};
     return names;
 }
 
@@ -337,6 +336,12 @@ void TFrmMain::connectCommands()
         {u"Action207"_s, &TFrmMain::Action207Execute},
         {u"Action202"_s, &TFrmMain::Action202Execute},
         {u"Action203"_s, &TFrmMain::Action203Execute},
+        {u"Action208"_s, &TFrmMain::Action208Execute},
+        {u"Action209"_s, &TFrmMain::Action209Execute},
+        {u"Action210"_s, &TFrmMain::Action210Execute},
+        {u"Action402"_s, &TFrmMain::Action402Execute},
+        {u"Action403"_s, &TFrmMain::Action403Execute},
+        {u"Action404"_s, &TFrmMain::Action404Execute},
         {u"N73"_s, &TFrmMain::N73Click},
         {u"N75"_s, &TFrmMain::N75Click},
         {u"N80"_s, &TFrmMain::N80Click},

@@ -4,6 +4,7 @@
 #include "appvalues.h"
 #include "corva.h"
 #include "datetickedit.h"
+#include "detaileditor.h"
 #include "dberror.h"
 #include "dmdata.h"
 #include "emptydate.h"
@@ -71,23 +72,6 @@ void loadTickDate(widgets::DateTickEdit* edit, const QString& text)
     edit->setDate(QDate::currentDate());
     if (widgets::isEmptyDate(text) || !edit->setText(text))
         edit->setTicked(false);
-}
-
-// After a failed commit the connection no longer counts the transaction as open, while the
-// database may still hold it; ending it here keeps the next save from being refused.
-void rollbackQuietly(db::Connection& cnn, bool begun)
-{
-    if (cnn.inTransaction()) {
-        cnn.rollback();
-        return;
-    }
-    if (!begun)
-        return;
-    try {
-        cnn.exec(u"rollback"_s);
-    } catch (const db::DbError&) {
-        // Nothing was left open.
-    }
 }
 
 } // namespace

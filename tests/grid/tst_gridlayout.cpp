@@ -204,24 +204,24 @@ void TstGridLayout::noRows()
     const QList<GridColumn> designed = data::designedGridColumns(u"detail2"_s);
     g.setColumns(designed);
     // A row without a field name counts as no row.
-    insertRow(m_dm->ADOcnn, u"wxrecgl"_s, QString(), u"空"_s, 0);
+    insertRow(m_dm->ADOcnn, u"unseeded"_s, QString(), u"空"_s, 0);
     const QStringList before = cfgRows(m_dm->ADOcnn);
 
-    data::LoadGridLayout(&g, u"wxrecgl"_s);
+    data::LoadGridLayout(&g, u"unseeded"_s);
     QCOMPARE(describe(g.columns()), describe(designed));
     g.view()->horizontalHeader()->resizeSection(0, 200);
-    data::SaveGridLayout(&g, u"wxrecgl"_s);
+    data::SaveGridLayout(&g, u"unseeded"_s);
     QCOMPARE(cfgRows(m_dm->ADOcnn), before);
     QVERIFY(messages.log().isEmpty());
 }
 
 void TstGridLayout::sameOrder()
 {
-    insertRow(m_dm->ADOcnn, u"dbrecgl"_s, u"F_code"_s, u"编号"_s, 1);
-    insertRow(m_dm->ADOcnn, u"dbrecgl"_s, u"F_name"_s, u"名称"_s, 0);
-    insertRow(m_dm->ADOcnn, u"dbrecgl"_s, u"F_date"_s, u"日期"_s, 1);
+    insertRow(m_dm->ADOcnn, u"unseeded2"_s, u"F_code"_s, u"编号"_s, 1);
+    insertRow(m_dm->ADOcnn, u"unseeded2"_s, u"F_name"_s, u"名称"_s, 0);
+    insertRow(m_dm->ADOcnn, u"unseeded2"_s, u"F_date"_s, u"日期"_s, 1);
     DBGridEh g;
-    data::LoadGridLayout(&g, u"dbrecgl"_s);
+    data::LoadGridLayout(&g, u"unseeded2"_s);
     QCOMPARE(g.columnCount(), 3);
     QCOMPARE(g.column(0).caption, u"名称"_s);
     QStringList tied = {g.column(1).caption, g.column(2).caption};

@@ -7,6 +7,10 @@
 #include "dlgselectpath.h"
 #include "dlgsetxz.h"
 #include "dmdata.h"
+#include "datetickedit.h"
+#include "dlgsetxz.h"
+#include "eventregister.h"
+#include "eventstatistics.h"
 #include "frmmain.h"
 #include "frmopergl.h"
 #include "inifile.h"
@@ -137,6 +141,43 @@ void addOperatorsAndOrganisation()
                "F_Manager = '李建华',F_Phone = '0411-88886666',F_HandPhone = '13900001111',"
                "F_HomePage = 'www.example.com',F_Email = 'info@example.com',"
                "F_Enroler = '王志刚',F_Mem = '专业生产数控机床及配件。'"_s);
+// The registers over all dates (the demo's records are older than this month) with an editor
+// on their first row, and the statistics lists after a query.
+void photographEventWindows(reg::TFrmMain& main)
+{
+    const auto registers = {u"Action208"_s, u"Action209"_s, u"Action210"_s};
+    for (const QString& command : registers) {
+        widgets::setModalHandler([](QDialog& dialog) {
+            auto* list = qobject_cast<events::EventRegister*>(&dialog);
+            if (!list)
+                return photographDialog(dialog);
+            dialog.show();
+            list->dtpFromDate->setTicked(false);
+            list->tbLastClick();
+            save(&dialog, windowName(dialog));
+            widgets::setModalHandler(photographDialog);
+            g_label = u"edit"_s;
+            list->tbEditClick();
+            g_label.clear();
+            dialog.hide();
+            return int(QDialog::Rejected);
+        });
+        main.action(command)->trigger();
+    }
+    const auto lists = {u"Action402"_s, u"Action403"_s, u"Action404"_s};
+    for (const QString& command : lists) {
+        widgets::setModalHandler([](QDialog& dialog) {
+            auto* list = qobject_cast<events::EventStatistics*>(&dialog);
+            dialog.show();
+            if (list)
+                list->tbQueryClick();
+            save(&dialog, windowName(dialog));
+            dialog.hide();
+            return int(QDialog::Rejected);
+        });
+        main.action(command)->trigger();
+    }
+    widgets::setModalHandler(photographDialog);
 }
 
 } // namespace
@@ -222,6 +263,7 @@ int main(int argc, char** argv)
     for (const QString& command : {u"Action503"_s, u"Action502"_s})
         main.action(command)->trigger();
     maint::SelectFolder(QDir::tempPath(), &main);
+    photographEventWindows(main);
 
     widgets::setModalHandler({});
     for (const QString& file : g_saved)

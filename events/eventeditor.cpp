@@ -1,0 +1,201 @@
+#include "eventeditor.h"
+
+#include "corva.h"
+#include "dberror.h"
+#include "detaileditor.h"
+#include "dlgsetxz.h"
+#include "dmdata.h"
+#include "keyfilter.h"
+#include "modalrunner.h"
+#include "pickedit.h"
+#include "sqlquote.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace events {
+
+namespace {
+
+const QString SaveFailed = u"保存失败，请检测数据库连接！"_s;
+const QString NameMissing = u"当前顾客名称不能为空！"_s;
+
+} // namespace
+
+QDate storedDateOrToday(const QString& text)
+{
+    const QDate date = QDate::fromString(text.left(10), u"yyyy-MM-dd"_s);
+    return date.isValid() ? date : QDate::currentDate();
+}
+
+EventEditor::EventEditor(db::Dataset& table, reg::TFrmMain* main, QWidget* parent)
+    : QDialog(parent),
+      m_table(table),
+      m_main(main)
+{
+}
+
+EventEditor::~EventEditor() = default;
+
+void EventEditor::setUp(const Frame& frame)
+{
+    m_frame = frame;
+    reg::setFixedEditorFrame(this);
+    connect(frame.code, &widgets::PickEdit::pickClicked, this,
+            &EventEditor::cbeSETcodeButtonClick);
+    connect(frame.ok, &QPushButton::clicked, this, &EventEditor::Button1Click);
+    connect(frame.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const std::pair<QToolButton*, int> moves[] = {{frame.first, reg::NavFirst},
+                                                  {frame.prior, reg::NavPrior},
+                                                  {frame.next, reg::NavNext},
+                                                  {frame.last, reg::NavLast}};
+    for (const auto& [button, move] : moves)
+        connect(button, &QToolButton::clicked, this, [this, m = move] { DBNavigator1Click(m); });
+
+    m_keys = new widgets::KeyFilter(this);
+    m_keys->setOnSave([this] {
+        if (m_frame.ok->isEnabled())
+            m_frame.ok->click();
+    });
+    m_keys->setOnEscape([this] {
+        if (m_frame.cancel->isEnabled())
+            m_frame.cancel->click();
+    });
+    SetEditMode(false);
+}
+
+void EventEditor::addPickList(QComboBox* list, const QString& codeType)
+{
+    m_pickLists.insert(list, codeType);
+    list->installEventFilter(this);
+}
+
+bool EventEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        auto* list = qobject_cast<QComboBox*>(watched);
+        if (list && m_pickLists.contains(list))
+            data::dmData->FillCodeList(m_pickLists.value(list), list);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+int EventEditor::OpenEditor(bool editMode)
+{
+    SetEditMode(editMode);
+    LoadRecord(editMode);
+    return widgets::execModal(*this);
+}
+
+void EventEditor::SetEditMode(bool editMode)
+{
+    EditMode = editMode;
+    m_frame.continuous->setVisible(!editMode);
+    m_frame.navigator->setVisible(editMode);
+    setWindowTitle(m_frame.recordName + (editMode ? u" - 修改"_s : u" - 新增"_s));
+}
+
+void EventEditor::LoadRecord(bool fromRegister)
+{
+    if (!fromRegister || !m_table.isOpen() || m_table.isEmpty()) {
+        m_frame.code->clear();
+        m_frame.name->clear();
+        clearFields();
+    } else {
+        m_frame.code->setText(m_table.field(u"F_SETcode"_s).asString());
+        m_frame.name->setText(m_table.field(u"F_SETname"_s).asString());
+        loadFields(m_table);
+    }
+    reg::updateNavigatorButtons(m_table, m_frame.first, m_frame.prior, m_frame.next,
+                                m_frame.last);
+}
+
+void EventEditor::DBNavigator1Click(int move)
+{
+    if (reg::moveDetail(m_table, move))
+        LoadRecord(true);
+}
+
+void EventEditor::cbeSETcodeButtonClick()
+{
+    reg::TDLGsetXZ picker(m_main, this);
+    const QString code = picker.PickEquipment(m_frame.code->text());
+    if (code.trimmed().isEmpty())
+        return;
+    m_frame.code->setText(code);
+    showEquipment(code);
+}
+
+void EventEditor::showEquipment(const QString& code)
+{
+    m_frame.name->setText(data::dmData->LookupText(
+        u"select top 1 F_name from SETs where F_code = '"_s + db::sqlValue(code) + u"' "_s));
+}
+
+void EventEditor::writeWithRecord(db::Dataset&) {}
+
+void EventEditor::afterCommit() {}
+
+void EventEditor::Button1Click()
+{
+    const bool editing = EditMode && m_table.isOpen() && !m_table.isEmpty();
+    const qint64 key = editing ? m_table.field(u"F_ID"_s).asInteger() : 0;
+    if (m_frame.name->text().trimmed().isEmpty()) {
+        corva::ShowMess(NameMissing, corva::Information);
+        m_frame.name->setFocus();
+        return;
+    }
+    db::Connection& cnn = data::dmData->ADOcnn;
+    db::Dataset& q = data::dmData->QryPub;
+    bool begun = false;
+    try {
+        cnn.begin();
+        begun = true;
+        q.close();
+        q.clearParams();
+        q.setSql(editing ? m_frame.updateSql : m_frame.insertSql);
+        q.setParam(u"SETcode"_s, m_frame.code->text().trimmed());
+        q.setParam(u"SETname"_s, m_frame.name->text().trimmed());
+        bindValues(q);
+        if (editing)
+            q.setParam(u"ID"_s, key);
+        q.execSql();
+        writeWithRecord(q);
+        cnn.commit();
+    } catch (const db::DbError&) {
+        reg::rollbackQuietly(cnn, begun);
+        corva::ShowMess(SaveFailed, corva::Error);
+        return;
+    }
+    // The record is written from here on: a list that cannot be re-read says so itself, and the
+    // window goes on as after any save, so nobody saves the record a second time.
+    afterCommit();
+    refreshRegister(key);
+    if (editing || !m_frame.continuous->isChecked()) {
+        accept();
+    } else {
+        LoadRecord(false);
+        m_frame.dateField->setFocus();
+    }
+    SetEditMode(false);
+}
+
+void EventEditor::refreshRegister(qint64 key)
+{
+    if (!data::dmData->OpenQuery(m_table.sql(), m_table))
+        return;
+    // A record that no longer passes the register's filters is not found; the list then stays
+    // where the re-open left it.
+    if (key == 0)
+        m_table.last();
+    else
+        m_table.locate(u"F_ID"_s, key);
+}
+
+} // namespace events

@@ -1,0 +1,115 @@
+#pragma once
+// What the maintenance, transfer and acceptance editors share: adding and editing modes, the
+// record navigator over the register's list, the equipment picker, the pick lists, the keys and
+// the save in one transaction.
+
+#include <QDialog>
+#include <QHash>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace db {
+class Dataset;
+}
+namespace reg {
+class TFrmMain;
+}
+namespace widgets {
+class KeyFilter;
+class PickEdit;
+} // namespace widgets
+
+namespace events {
+
+/// An event record editor. Opened by its register over the register's list `table`, whose current
+/// row is the record edited; `main` is the main window (the picker's add button, the equipment
+/// list a transfer moves), or null. The handlers work without the window being shown.
+class EventEditor : public QDialog
+{
+    Q_OBJECT
+public:
+    EventEditor(db::Dataset& table, reg::TFrmMain* main, QWidget* parent);
+    ~EventEditor() override;
+
+    /// False while adding, true while editing the register's current row.
+    bool EditMode = false;
+
+    /// Sets the mode, loads the record (or empties the fields) and runs the window modally.
+    int OpenEditor(bool editMode);
+    /// The continuous-add box while adding, the navigator while editing, and the caption.
+    void SetEditMode(bool editMode);
+    /// False empties the fields for a new record; true shows the register's current row.
+    void LoadRecord(bool fromRegister);
+
+public Q_SLOTS:
+    /// "确定": checks the name, writes the record in one transaction, refreshes the register and
+    /// closes or clears for the next record.
+    void Button1Click();
+    /// Moves the register's current row (first, prior, next, last) and shows it; what was typed
+    /// is dropped.
+    void DBNavigator1Click(int move);
+    /// The equipment picker: a chosen code fills the code and what the editor takes from it.
+    void cbeSETcodeButtonClick();
+
+protected:
+    /// The controls every editor has, and its texts.
+    struct Frame
+    {
+        widgets::PickEdit* code;
+        QLineEdit* name;
+        QCheckBox* continuous;
+        QWidget* navigator;
+        QToolButton* first;
+        QToolButton* prior;
+        QToolButton* next;
+        QToolButton* last;
+        QPushButton* ok;
+        QPushButton* cancel;
+        QWidget* dateField; // the focus after a continuous add
+        QString recordName; // "设备维修记录": the caption's first part
+        QString insertSql;
+        QString updateSql;
+    };
+    /// Called once by the kind's constructor, after its form is set up.
+    void setUp(const Frame& frame);
+    /// The drop-down offers the code list's names, refilled each time it receives the focus.
+    void addPickList(QComboBox* list, const QString& codeType);
+
+    /// Empties the kind's fields for a new record: today's date, everything else empty.
+    virtual void clearFields() = 0;
+    /// Shows the register's current row in the kind's fields.
+    virtual void loadFields(const db::Dataset& row) = 0;
+    /// Binds the record statement's parameters from the fields.
+    virtual void bindValues(db::Dataset& query) = 0;
+    /// Runs after the record statement, in the same transaction.
+    virtual void writeWithRecord(db::Dataset& query);
+    /// Runs once the save has committed.
+    virtual void afterCommit();
+    /// Fills what the editor takes from the equipment with this code (its name).
+    virtual void showEquipment(const QString& code);
+
+    reg::TFrmMain* mainWindow() const { return m_main; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    /// Re-opens the register's list with its statement and returns to the saved record; a
+    /// failure is reported by the data module and leaves the saved record as it is.
+    void refreshRegister(qint64 key);
+
+    db::Dataset& m_table;
+    reg::TFrmMain* m_main;
+    Frame m_frame{};
+    QHash<QComboBox*, QString> m_pickLists;
+    widgets::KeyFilter* m_keys = nullptr;
+};
+
+/// The date a stored date-time text stands for; today when it is no date.
+QDate storedDateOrToday(const QString& text);
+
+} // namespace events

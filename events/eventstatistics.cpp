@@ -1,0 +1,268 @@
+#include "eventstatistics.h"
+#include "ui_eventstatistics.h"
+
+#include "corva.h"
+#include "datetickedit.h"
+#include "dbgrideh.h"
+#include "detaileditor.h"
+#include "dmdata.h"
+#include "eventnavigation.h"
+#include "eventregister.h"
+#include "eventsql.h"
+#include "gridlayout.h"
+#include "keyfilter.h"
+#include "resources.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace events {
+
+namespace {
+
+// The report engine and the spreadsheet export are not part of the program yet; until they are,
+// "打印", "设置" and "导出" stay disabled whatever the list holds.
+constexpr bool ReportsAvailable = false;
+
+} // namespace
+
+EventStatistics::EventStatistics(EventKind kind, QWidget* parent)
+    : QDialog(parent),
+      QryTable(&data::dmData->ADOcnn),
+      m_ui(std::make_unique<Ui::EventStatistics>()),
+      m_kind(kind)
+{
+    m_ui->setupUi(this);
+    CoolBar1 = m_ui->CoolBar1;
+    tbQuery = m_ui->tbQuery;
+    tbFirst = m_ui->tbFirst;
+    tbPrior = m_ui->tbPrior;
+    tbNext = m_ui->tbNext;
+    tbLast = m_ui->tbLast;
+    tbPrint = m_ui->tbPrint;
+    tbSet = m_ui->tbSet;
+    tbExpert = m_ui->tbExpert;
+    tbExit = m_ui->tbExit;
+    GroupBox1 = m_ui->GroupBox1;
+    DBGridEh1 = m_ui->DBGridEh1;
+
+    const StatisticsDef& def = statisticsDef(kind);
+    setWindowTitle(def.caption);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    QryTable.setSql(def.startSql + def.orderBy);
+
+    const std::tuple<QToolButton*, QString, void (EventStatistics::*)()> buttons[] = {
+        {tbQuery, u"find"_s, &EventStatistics::tbQueryClick},
+        {tbFirst, u"first"_s, &EventStatistics::tbFirstClick},
+        {tbPrior, u"prior"_s, &EventStatistics::tbPriorClick},
+        {tbNext, u"next"_s, &EventStatistics::tbNextClick},
+        {tbLast, u"last"_s, &EventStatistics::tbLastClick},
+        {tbPrint, u"print"_s, &EventStatistics::tbPrintClick},
+        {tbSet, u"report-design"_s, &EventStatistics::tbSetClick},
+        {tbExpert, u"export"_s, &EventStatistics::tbExpertClick},
+        {tbExit, u"close"_s, nullptr},
+    };
+    for (const auto& [button, icon, slot] : buttons) {
+        button->setIcon(resources::icon(icon));
+        button->setIconSize(QSize(24, 24));
+        if (slot)
+            connect(button, &QToolButton::clicked, this, slot);
+    }
+    connect(tbExit, &QToolButton::clicked, this, &QDialog::reject);
+    for (QToolButton* later : {tbPrint, tbSet, tbExpert})
+        later->setToolTip(u"尚未提供"_s);
+
+    setUpEventGrid(DBGridEh1, &QryTable, def.columnsOf);
+    DBGridEh1->setFooterRowCount(0);
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->addAction(u"显示字段列表"_s, this, &EventStatistics::N1Click)
+        ->setObjectName(u"N1"_s);
+    PopupMenu1->addAction(u"保存当前设置"_s, this, &EventStatistics::N2Click)
+        ->setObjectName(u"N2"_s);
+    DBGridEh1->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGridEh1->view(), &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        PopupMenu1->popup(DBGridEh1->view()->mapToGlobal(at));
+    });
+    connect(DBGridEh1, &grid::DBGridEh::titleClicked, this,
+            &EventStatistics::DBGridEh1TitleClick);
+
+    m_keys = new widgets::KeyFilter(this);
+    qApp->installEventFilter(this);
+    setCommandsEnabled(false);
+    resize(789, 542);
+}
+
+EventStatistics::~EventStatistics()
+{
+    qApp->removeEventFilter(this);
+}
+
+void EventStatistics::setUpCriteria()
+{
+    for (const Criterion& c : statisticsDef(m_kind).criteria) {
+        QWidget* control = GroupBox1->findChild<QWidget*>(c.control);
+        if (auto* date = qobject_cast<widgets::DateTickEdit*>(control)) {
+            date->dateEdit()->setDisplayFormat(u"yyyy-MM-dd"_s);
+            date->dateEdit()->setCalendarPopup(true);
+            date->setTicked(false);
+        } else if (!c.codeType.isEmpty() && control) {
+            m_pickLists.insert(control, c.codeType);
+            control->installEventFilter(this);
+        }
+    }
+}
+
+QLabel* EventStatistics::StatusPanel(int index) const
+{
+    const QList<QLabel*> panels{m_ui->StatusPanel1, m_ui->StatusPanel2, m_ui->StatusPanel3,
+                                m_ui->StatusPanel4};
+    return panels.value(index);
+}
+
+void EventStatistics::showEvent(QShowEvent* event)
+{
+    if (!m_shown)
+        FormShow();
+    QDialog::showEvent(event);
+}
+
+void EventStatistics::FormShow()
+{
+    m_shown = true;
+    const QDate today = QDate::currentDate();
+    for (const Criterion& c : statisticsDef(m_kind).criteria) {
+        if (auto* date = GroupBox1->findChild<widgets::DateTickEdit*>(c.control)) {
+            date->setDate(c.control.contains(u"From"_s) ? QDate(today.year(), today.month(), 1)
+                                                        : today);
+            date->setTicked(false);
+        }
+    }
+    setCommandsEnabled(false);
+    StatusPanel(3)->setText(statisticsDef(m_kind).caption + u"  "_s);
+    data::LoadGridLayout(DBGridEh1, statisticsDef(m_kind).gridName);
+}
+
+void EventStatistics::setCommandsEnabled(bool enabled)
+{
+    for (QToolButton* button : {tbFirst, tbPrior, tbNext, tbLast})
+        button->setEnabled(enabled);
+    for (QToolButton* button : {tbPrint, tbSet, tbExpert})
+        button->setEnabled(enabled && ReportsAvailable);
+}
+
+QMap<QString, QString> EventStatistics::criteriaValues() const
+{
+    QMap<QString, QString> values;
+    for (const Criterion& c : statisticsDef(m_kind).criteria) {
+        QWidget* control = GroupBox1->findChild<QWidget*>(c.control);
+        if (auto* date = qobject_cast<widgets::DateTickEdit*>(control)) {
+            if (date->isTicked())
+                values.insert(c.control, sqlDate(date->date()));
+        } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+            values.insert(c.control, list->currentText());
+        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            values.insert(c.control, edit->text());
+        }
+    }
+    return values;
+}
+
+void EventStatistics::tbQueryClick()
+{
+    setCommandsEnabled(true);
+    if (data::dmData->OpenQuery(statisticsListSql(m_kind, criteriaValues()), QryTable))
+        StatusPanel(2)->setText(u"记录数/"_s + QString::number(QryTable.recordCount()));
+}
+
+void EventStatistics::tbFirstClick()
+{
+    navigate(QryTable, reg::NavFirst, {tbFirst, tbPrior, tbNext, tbLast});
+}
+
+void EventStatistics::tbPriorClick()
+{
+    navigate(QryTable, reg::NavPrior, {tbFirst, tbPrior, tbNext, tbLast});
+}
+
+void EventStatistics::tbNextClick()
+{
+    navigate(QryTable, reg::NavNext, {tbFirst, tbPrior, tbNext, tbLast});
+}
+
+void EventStatistics::tbLastClick()
+{
+    navigate(QryTable, reg::NavLast, {tbFirst, tbPrior, tbNext, tbLast});
+}
+
+void EventStatistics::N1Click()
+{
+    data::ChooseVisibleColumns(DBGridEh1);
+}
+
+void EventStatistics::N2Click()
+{
+    if (corva::ShowMess(u"真的要保存当前网格设置吗？"_s, corva::Question) == corva::Yes)
+        data::SaveGridLayout(DBGridEh1, statisticsDef(m_kind).gridName);
+}
+
+void EventStatistics::DBGridEh1TitleClick(int index)
+{
+    data::TitleClickSort(DBGridEh1, index, data::TitleSortKind::B);
+}
+
+void EventStatistics::tbPrintClick()
+{
+    if (!QryTable.isOpen() || QryTable.isEmpty())
+        return;
+    // The preview run of statisticsDef(kind).templateFile goes here with the report engine.
+}
+
+void EventStatistics::tbSetClick()
+{
+    // The design run of statisticsDef(kind).templateFile goes here with the report engine.
+}
+
+void EventStatistics::tbExpertClick()
+{
+    // The grid export under statisticsDef(kind).caption goes here with the spreadsheet export.
+}
+
+bool EventStatistics::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn && m_pickLists.contains(watched)) {
+        data::dmData->FillCodeList(m_pickLists.value(watched), static_cast<QComboBox*>(watched));
+    } else if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+               && static_cast<QWidget*>(watched)->window() == this) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (handleKey(key->key(), key->modifiers()))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool EventStatistics::handleKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & Qt::ControlModifier)
+        return key == Qt::Key_Q && pressIfEnabled(tbQuery);
+    switch (key) {
+    case Qt::Key_Escape: return pressIfEnabled(tbExit);
+    case Qt::Key_PageUp: return pressIfEnabled(tbPrior);
+    case Qt::Key_PageDown: return pressIfEnabled(tbNext);
+    case Qt::Key_End: return pressIfEnabled(tbLast);
+    case Qt::Key_Home: return pressIfEnabled(tbFirst);
+    default: return false;
+    }
+}
+
+} // namespace events

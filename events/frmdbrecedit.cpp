@@ -1,0 +1,176 @@
+#include "frmdbrecedit.h"
+#include "ui_frmdbrecedit.h"
+
+#include "dataset.h"
+#include "detaileditor.h"
+#include "dmdata.h"
+#include "frmmain.h"
+#include "frmtreecodeman.h"
+#include "listsql.h"
+#include "pickedit.h"
+#include "sqlquote.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace events {
+
+namespace {
+
+const QString InsertSql =
+    u"Insert into t_DBrec(F_DBdate,F_PZemp,F_SETcode,F_SETname,F_memo1, F_OLDdept,F_OLDaddress,"
+    "F_OLDemp,F_NewDept,F_NewAddress,F_NewEmp,F_memo2) Values(:DBdate,:PZemp,:SETcode,:SETname,"
+    ":memo1,:OLDdept,:OLDaddress, :OLDemp,:NewDept,:NewAddress,:NewEmp,:Memo2) "_s;
+const QString UpdateSql =
+    u"Update t_DBrec Set F_DBdate = :DBdate,F_PZemp = :PZemp,F_SETcode = :SETcode, "
+    "F_SETname = :SETname,F_memo1 = :memo1,F_OLDdept = :OLDdept,F_OLDaddress = :OLDaddress, "
+    "F_OLDemp = :OLDemp,F_NewDept = :NewDept,F_NewAddress = :NewAddress, F_NewEmp = :NewEmp,"
+    "F_Memo2 = :Memo2 Where F_ID = :ID"_s;
+const QString MoveEquipmentSql =
+    u"update Sets set F_USEdept = :USEdept,F_USEemp = :USEemp, F_address = :Address "
+    "where F_code = :code"_s;
+
+} // namespace
+
+TfrmDBrecEdit::TfrmDBrecEdit(db::Dataset& table, reg::TFrmMain* main, QWidget* parent)
+    : EventEditor(table, main, parent),
+      m_ui(std::make_unique<Ui::TfrmDBrecEdit>())
+{
+    m_ui->setupUi(this);
+    dtpDBdate = m_ui->dtpDBdate;
+    cbbPZemp = m_ui->cbbPZemp;
+    cbeSETcode = m_ui->cbeSETcode;
+    edtSETname = m_ui->edtSETname;
+    memo1 = m_ui->memo1;
+    cbeOLDdept = m_ui->cbeOLDdept;
+    cbeNewDept = m_ui->cbeNewDept;
+    edtOLDaddress = m_ui->edtOLDaddress;
+    edtNewAddress = m_ui->edtNewAddress;
+    cbbOLDemp = m_ui->cbbOLDemp;
+    cbbNewEmp = m_ui->cbbNewEmp;
+    Memo2 = m_ui->Memo2;
+    CheckBox1 = m_ui->CheckBox1;
+    DBNavigator1 = m_ui->DBNavigator1;
+    Button1 = m_ui->Button1;
+    Button2 = m_ui->Button2;
+
+    addPickList(cbbPZemp, u"pzemp"_s);
+    addPickList(cbbOLDemp, u"useemp"_s);
+    addPickList(cbbNewEmp, u"useemp"_s);
+    connect(cbeOLDdept, &widgets::PickEdit::pickClicked, this,
+            &TfrmDBrecEdit::cbeOLDdeptButtonClick);
+    connect(cbeNewDept, &widgets::PickEdit::pickClicked, this,
+            &TfrmDBrecEdit::cbeNewDeptButtonClick);
+    setUp({cbeSETcode, edtSETname, CheckBox1, DBNavigator1, m_ui->nbFirst, m_ui->nbPrior,
+           m_ui->nbNext, m_ui->nbLast, Button1, Button2, dtpDBdate, u"设备调拨记录"_s, InsertSql,
+           UpdateSql});
+}
+
+TfrmDBrecEdit::~TfrmDBrecEdit() = default;
+
+void TfrmDBrecEdit::clearFields()
+{
+    dtpDBdate->setDate(QDate::currentDate());
+    for (QComboBox* list : {cbbPZemp, cbbOLDemp, cbbNewEmp})
+        list->setEditText(QString());
+    for (QLineEdit* edit : {static_cast<QLineEdit*>(cbeOLDdept),
+                            static_cast<QLineEdit*>(cbeNewDept), edtOLDaddress, edtNewAddress})
+        edit->clear();
+    memo1->clear();
+    Memo2->clear();
+}
+
+void TfrmDBrecEdit::loadFields(const db::Dataset& row)
+{
+    auto text = [&row](const QString& name) { return row.field(name).asString(); };
+    dtpDBdate->setDate(storedDateOrToday(text(u"F_DBdate"_s)));
+    cbbPZemp->setEditText(text(u"F_PZemp"_s));
+    memo1->setPlainText(text(u"F_memo1"_s));
+    cbeOLDdept->setText(text(u"F_OLDdept"_s));
+    cbeNewDept->setText(text(u"F_NewDept"_s));
+    edtOLDaddress->setText(text(u"F_OLDaddress"_s));
+    edtNewAddress->setText(text(u"F_NewAddress"_s));
+    cbbOLDemp->setEditText(text(u"F_OLDemp"_s));
+    cbbNewEmp->setEditText(text(u"F_NewEmp"_s));
+    Memo2->setPlainText(text(u"F_memo2"_s));
+}
+
+void TfrmDBrecEdit::bindValues(db::Dataset& query)
+{
+    query.setParam(u"DBdate"_s, dtpDBdate->date().toString(u"yyyy-MM-dd"_s));
+    query.setParam(u"PZemp"_s, cbbPZemp->currentText().trimmed());
+    query.setParam(u"memo1"_s, memo1->toPlainText().trimmed());
+    query.setParam(u"OLDdept"_s, cbeOLDdept->text().trimmed());
+    query.setParam(u"OLDaddress"_s, edtOLDaddress->text().trimmed());
+    query.setParam(u"OLDemp"_s, cbbOLDemp->currentText().trimmed());
+    query.setParam(u"NewDept"_s, cbeNewDept->text().trimmed());
+    query.setParam(u"NewAddress"_s, edtNewAddress->text().trimmed());
+    query.setParam(u"NewEmp"_s, cbbNewEmp->currentText().trimmed());
+    query.setParam(u"Memo2"_s, Memo2->toPlainText().trimmed());
+}
+
+void TfrmDBrecEdit::writeWithRecord(db::Dataset& query)
+{
+    query.close();
+    query.clearParams();
+    query.setSql(MoveEquipmentSql);
+    query.setParam(u"USEdept"_s, cbeNewDept->text().trimmed());
+    query.setParam(u"USEemp"_s, cbbNewEmp->currentText().trimmed());
+    query.setParam(u"Address"_s, edtNewAddress->text().trimmed());
+    query.setParam(u"code"_s, cbeSETcode->text().trimmed());
+    query.execSql();
+}
+
+void TfrmDBrecEdit::afterCommit()
+{
+    reg::TFrmMain* main = mainWindow();
+    if (!main || !main->QryMain.isOpen())
+        return;
+    db::Dataset& list = main->QryMain;
+    const bool rows = !list.isEmpty() && list.fieldIndex(u"F_ID"_s) >= 0;
+    const qint64 current = rows ? list.field(u"F_ID"_s).asInteger() : 0;
+    if (!data::dmData->OpenQuery(list.sql(), list))
+        return;
+    if (current != 0)
+        list.locate(u"F_ID"_s, current);
+    main->lblSETnum->setText(reg::equipmentCountText(list.recordCount()));
+}
+
+void TfrmDBrecEdit::showEquipment(const QString& code)
+{
+    db::Dataset& q = data::dmData->QryPub;
+    const bool found =
+        data::dmData->OpenQuery(u"select top 1 F_name,F_useDept,F_useEmp,F_Address from SETs "
+                                "where F_code = '"_s
+                                    + db::sqlValue(code) + u"' "_s,
+                                q)
+        && !q.isEmpty();
+    auto text = [&](const QString& name) { return found ? q.field(name).asString() : QString(); };
+    edtSETname->setText(text(u"F_name"_s));
+    cbeOLDdept->setText(text(u"F_useDept"_s));
+    cbbOLDemp->setEditText(text(u"F_useEmp"_s));
+    edtOLDaddress->setText(text(u"F_address"_s));
+}
+
+void TfrmDBrecEdit::pickDepartment(widgets::PickEdit* edit)
+{
+    edit->setText(codes::PickTreePath(4, edit->text(), this,
+                                      reg::mayEditTree(mainWindow(), u"Action106"_s)));
+}
+
+void TfrmDBrecEdit::cbeOLDdeptButtonClick()
+{
+    pickDepartment(cbeOLDdept);
+}
+
+void TfrmDBrecEdit::cbeNewDeptButtonClick()
+{
+    pickDepartment(cbeNewDept);
+}
+
+} // namespace events

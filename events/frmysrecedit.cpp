@@ -1,0 +1,82 @@
+#include "frmysrecedit.h"
+#include "ui_frmysrecedit.h"
+
+#include "dataset.h"
+#include "pickedit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPlainTextEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace events {
+
+namespace {
+
+const QString InsertSql =
+    u"Insert into t_YSrec(F_YSdate,F_SETcode,F_SETname,F_OLDstatus, F_NewStatus,F_YSemp,F_Memo1) "
+    "Values(:YSdate,:SETcode,:SETname,:OLDstatus,:NewStatus,:YSemp,:Memo1) "_s;
+const QString UpdateSql =
+    u"Update t_YSrec Set F_YSdate = :YSdate,F_SETcode = :SETcode, F_SETname = :SETname,"
+    "F_OLDstatus = :OLDstatus,F_NewStatus = :NewStatus, F_YSemp = :YSemp,F_Memo1 = :Memo1 "
+    "Where F_ID = :ID"_s;
+
+} // namespace
+
+TfrmYSrecEdit::TfrmYSrecEdit(db::Dataset& table, reg::TFrmMain* main, QWidget* parent)
+    : EventEditor(table, main, parent),
+      m_ui(std::make_unique<Ui::TfrmYSrecEdit>())
+{
+    m_ui->setupUi(this);
+    dtpYSdate = m_ui->dtpYSdate;
+    cbeSETcode = m_ui->cbeSETcode;
+    edtSETname = m_ui->edtSETname;
+    cbbOLDstatus = m_ui->cbbOLDstatus;
+    cbbNewStatus = m_ui->cbbNewStatus;
+    cbbYSemp = m_ui->cbbYSemp;
+    Memo1 = m_ui->Memo1;
+    CheckBox1 = m_ui->CheckBox1;
+    DBNavigator1 = m_ui->DBNavigator1;
+    Button1 = m_ui->Button1;
+    Button2 = m_ui->Button2;
+
+    addPickList(cbbOLDstatus, u"ysstatus"_s);
+    addPickList(cbbNewStatus, u"ysstatus"_s);
+    addPickList(cbbYSemp, u"useemp"_s);
+    setUp({cbeSETcode, edtSETname, CheckBox1, DBNavigator1, m_ui->nbFirst, m_ui->nbPrior,
+           m_ui->nbNext, m_ui->nbLast, Button1, Button2, dtpYSdate, u"设备验收记录"_s, InsertSql,
+           UpdateSql});
+}
+
+TfrmYSrecEdit::~TfrmYSrecEdit() = default;
+
+void TfrmYSrecEdit::clearFields()
+{
+    dtpYSdate->setDate(QDate::currentDate());
+    for (QComboBox* list : {cbbOLDstatus, cbbNewStatus, cbbYSemp})
+        list->setEditText(QString());
+    Memo1->clear();
+}
+
+void TfrmYSrecEdit::loadFields(const db::Dataset& row)
+{
+    auto text = [&row](const QString& name) { return row.field(name).asString(); };
+    dtpYSdate->setDate(storedDateOrToday(text(u"F_YSdate"_s)));
+    cbbOLDstatus->setEditText(text(u"F_OLDstatus"_s));
+    cbbNewStatus->setEditText(text(u"F_NewStatus"_s));
+    cbbYSemp->setEditText(text(u"F_YSemp"_s));
+    Memo1->setPlainText(text(u"F_Memo1"_s));
+}
+
+void TfrmYSrecEdit::bindValues(db::Dataset& query)
+{
+    query.setParam(u"YSdate"_s, dtpYSdate->date().toString(u"yyyy-MM-dd"_s));
+    query.setParam(u"OLDstatus"_s, cbbOLDstatus->currentText().trimmed());
+    query.setParam(u"NewStatus"_s, cbbNewStatus->currentText().trimmed());
+    query.setParam(u"YSemp"_s, cbbYSemp->currentText().trimmed());
+    query.setParam(u"Memo1"_s, Memo1->toPlainText().trimmed());
+}
+
+} // namespace events
