@@ -1,11 +1,8 @@
 #include "detaileditor.h"
 
-#include "appvalues.h"
 #include "dataset.h"
 #include "dberror.h"
 #include "frmmain.h"
-
-#include <QAction>
 
 #include <QDialog>
 #include <QToolButton>
