@@ -1,6 +1,7 @@
 #include "testmain.h"
 #include "tst_grid.h"
 #include "tst_gridlayout.h"
+#include "tst_gridexport.h"
 #include "tst_gridsort.h"
 
-EQ_TEST_MAIN(TstGrid, TstGridLayout, TstGridSort)
+EQ_TEST_MAIN(TstGrid, TstGridLayout, TstGridSort, TstGridExport)
