@@ -2,6 +2,7 @@
 // through the bare SQLite C API, reading every column as text without copying it.
 
 #include "benchdata.h"
+#include "benchexport.h"
 #include "benchrefresh.h"
 #include "benchtiming.h"
 #include "connection.h"
@@ -71,6 +72,8 @@ int main(int argc, char** argv)
         }
         connection.close();
         if (!bench::benchRefresh(path, label, count == 10000))
+            return 1;
+        if (count == 10000 && !bench::benchExport(path, label))
             return 1;
     }
     return 0;
