@@ -147,8 +147,9 @@ void ExportGridToExcel(grid::DBGridEh* grid, const QString& sheetTitle, bool vis
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(ProgressDelayMs);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString error = WriteGridWorkbook(grid->columns(), rows, sheetTitle, path,
-                                            [&progress](int written) { progress.setValue(written); });
+    const QString error =
+        WriteGridWorkbook(grid->columns(), rows, sheetTitle, path,
+                          [&progress](int written) { progress.setValue(written); });
     progress.reset();
     QApplication::restoreOverrideCursor();
 

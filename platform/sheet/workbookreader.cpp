@@ -19,7 +19,7 @@ QString Cell::text() const
     case CellKind::Empty:
         return QString();
     case CellKind::Number:
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
     case CellKind::Boolean:
         return value.toBool() ? u"TRUE"_s : u"FALSE"_s;
     case CellKind::Date: {

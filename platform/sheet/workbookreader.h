@@ -23,9 +23,10 @@ struct Cell
     QString numberFormat;
 
     bool isEmpty() const { return kind == CellKind::Empty; }
-    /// The cell as text: numbers in their shortest form ("12", "0.5"), dates "yyyy-MM-dd" (with
-    /// " hh:mm:ss" when the time is not midnight), times "hh:mm:ss", booleans "TRUE"/"FALSE",
-    /// errors as the spreadsheet shows them ("#N/A"), empty cells as empty text.
+    /// The cell as text: numbers in their shortest form without exponent ("12", "0.0001"),
+    /// dates "yyyy-MM-dd" (with " hh:mm:ss" when the time is not midnight), times "hh:mm:ss",
+    /// booleans "TRUE"/"FALSE", errors as the spreadsheet shows them ("#N/A"), empty cells as
+    /// empty text.
     QString text() const;
 };
 

@@ -9,6 +9,7 @@
 #include "launcher.h"
 #include "modalrunner.h"
 #include "schema.h"
+#include "sheetcells.h"
 #include "scriptedmessages.h"
 #include "testdb.h"
 #include "workbookreader.h"
@@ -51,18 +52,6 @@ widgets::ModalHandler saveAs(const QString& path, QString* offered = nullptr,
             *chosen = files->selectedFiles().value(0);
         return int(QDialog::Accepted);
     };
-}
-
-// A row as "kind:text@format" items, so a mismatch shows the whole row.
-QStringList describe(const QList<sheet::Cell>& row)
-{
-    QStringList items;
-    for (const sheet::Cell& cell : row) {
-        static const char* const kinds[] = {"", "T", "N", "B", "D", "t", "E"};
-        items.append(QString::fromLatin1(kinds[int(cell.kind)]) + u':' + cell.text()
-                     + (cell.numberFormat.isEmpty() ? QString() : u'@' + cell.numberFormat));
-    }
-    return items;
 }
 
 } // namespace
@@ -138,12 +127,12 @@ void TstGridExport::writesEveryRowAndColumn()
     QCOMPARE(sheet.rows.size(), 3);
     // Text columns keep codes as typed; formatted columns hold numbers and dates; the empty
     // date and NULL give empty cells.
-    QCOMPARE(describe(sheet.rows.at(0)),
+    QCOMPARE(eqtest::describeCells(sheet.rows.at(0), true),
              (QStringList{u"T:010@@"_s, u"T:钻床@@"_s, u":"_s, u":"_s, u":"_s, u":"_s}));
-    QCOMPARE(describe(sheet.rows.at(1)),
+    QCOMPARE(eqtest::describeCells(sheet.rows.at(1), true),
              (QStringList{u"T:007@@"_s, u"T:车床@@"_s, u"N:1234.5@0.00"_s,
                           u"T:2023-05-17@@"_s, u"D:2023-05-17@yyyy-MM-dd"_s, u":"_s}));
-    QCOMPARE(describe(sheet.rows.at(2)),
+    QCOMPARE(eqtest::describeCells(sheet.rows.at(2), true),
              (QStringList{u"T:003@@"_s, u"T:A's@@"_s, u"N:0@0.00"_s, u":"_s, u":"_s, u":"_s}));
 }
 

@@ -1,5 +1,6 @@
 #include "tst_reader.h"
 
+#include "sheetcells.h"
 #include "workbookreader.h"
 
 #include <QDateTime>
@@ -19,17 +20,6 @@ namespace {
 QString workbook(const QString& name)
 {
     return QDir(QStringLiteral(EQ_SHEET_WORKBOOKS)).filePath(name);
-}
-
-// A row as "kind:text" items, so a mismatch shows the whole row.
-QStringList describe(const QList<sheet::Cell>& row)
-{
-    QStringList items;
-    for (const sheet::Cell& cell : row) {
-        static const char* const kinds[] = {"", "T", "N", "B", "D", "t", "E"};
-        items.append(QString::fromLatin1(kinds[int(cell.kind)]) + u':' + cell.text());
-    }
-    return items;
 }
 
 const QString LongText = u"设备说明"_s.repeated(1000) + u"完"_s;
@@ -59,13 +49,14 @@ void TstReader::readsBothFormats()
                           u"名称"_s}));
     QCOMPARE(sheet.rows.size(), 3);
     const QList<sheet::Cell>& first = sheet.rows.at(0);
-    QCOMPARE(describe(first).mid(0, 4),
+    QCOMPARE(eqtest::describeCells(first).mid(0, 4),
              (QStringList{u"T:001"_s, u"T:数控车床"_s, u"N:12500.5"_s, u"D:2023-05-17"_s}));
     QCOMPARE(first.at(4).kind, CellKind::Text);
     QCOMPARE(first.at(4).text(), LongText);
-    QCOMPARE(describe(first).mid(5), (QStringList{u":"_s, u"T:甲"_s}));
-    QCOMPARE(describe(sheet.rows.at(1)), QStringList(7, u":"_s)); // a blank row stays a row
-    QCOMPARE(describe(sheet.rows.at(2)),
+    QCOMPARE(eqtest::describeCells(first).mid(5), (QStringList{u":"_s, u"T:甲"_s}));
+    // A blank row stays a row.
+    QCOMPARE(eqtest::describeCells(sheet.rows.at(1)), QStringList(7, u":"_s));
+    QCOMPARE(eqtest::describeCells(sheet.rows.at(2)),
              (QStringList{u"T:002"_s, u"T:钻床"_s, u"N:3"_s, u"D:2021-01-02 13:45:00"_s, u":"_s,
                           u":"_s, u":"_s}));
     QCOMPARE(sheet.rows.at(2).at(3).value.toDateTime(),
@@ -116,14 +107,15 @@ void TstReader::handWrittenParts()
     // joined without their phonetic hints.
     QCOMPARE(sheet.columnNames, (QStringList{u"编号"_s, u"名称 "_s, QString(), u"日期"_s}));
     QCOMPARE(sheet.rows.size(), 4);
-    QCOMPARE(describe(sheet.rows.at(0)),
+    QCOMPARE(eqtest::describeCells(sheet.rows.at(0)),
              (QStringList{u"B:TRUE"_s, u"E:#N/A"_s, u"t:12:00:00"_s, u"D:1904-01-01"_s}));
     QCOMPARE(sheet.rows.at(0).at(3).numberFormat,
              u"[$-804]yyyy\"年\"m\"月\"d\"日\""_s);
-    QCOMPARE(describe(sheet.rows.at(1)), QStringList(4, u":"_s));
+    QCOMPARE(eqtest::describeCells(sheet.rows.at(1)), QStringList(4, u":"_s));
     // Formulas give their last result.
-    QCOMPARE(describe(sheet.rows.at(2)), (QStringList{u"N:2"_s, u"T:公式"_s, u":"_s, u":"_s}));
-    QCOMPARE(describe(sheet.rows.at(3)), QStringList(4, u":"_s));
+    QCOMPARE(eqtest::describeCells(sheet.rows.at(2)),
+             (QStringList{u"N:2"_s, u"T:公式"_s, u":"_s, u":"_s}));
+    QCOMPARE(eqtest::describeCells(sheet.rows.at(3)), QStringList(4, u":"_s));
 }
 
 void TstReader::refusedFiles_data()

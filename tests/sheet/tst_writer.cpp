@@ -61,7 +61,7 @@ void TstWriter::roundTrip()
         writer.writeNumber(2, 1, 3, u"0.00"_s);
         writer.writeDateTime(2, 2, QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58)),
                              u"yyyy-mm-dd hh:mm:ss"_s);
-        writer.writeNumber(2, 3, -0.25);
+        writer.writeNumber(2, 3, -0.0001); // never "-1e-04"
         writer.setColumnWidth(3, 40);
         QCOMPARE(writer.addWorksheet(u"设备_清单"_s), u"设备_清单 (2)"_s);
         writer.writeText(0, 0, u"第二张"_s);
@@ -92,7 +92,7 @@ void TstWriter::roundTrip()
     QCOMPARE(b.at(1).numberFormat, u"0.00"_s);
     QCOMPARE(b.at(1).text(), u"3"_s);
     QCOMPARE(b.at(2).text(), u"1999-12-31 23:59:58"_s);
-    QCOMPARE(b.at(3).text(), u"-0.25"_s);
+    QCOMPARE(b.at(3).text(), u"-0.0001"_s);
     QVERIFY(reader.readSheet(u"设备_清单 (2)"_s, sheet));
     QCOMPARE(sheet.columnNames, QStringList{u"第二张"_s});
 }
