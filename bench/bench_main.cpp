@@ -3,6 +3,7 @@
 
 #include "benchbackup.h"
 #include "benchdata.h"
+#include "benchexport.h"
 #include "benchrefresh.h"
 #include "benchreport.h"
 #include "benchthumbnails.h"
@@ -78,6 +79,8 @@ int main(int argc, char** argv)
         if (!bench::benchRefresh(path, label, count == 10000))
             return 1;
         if (count == sizes.last() && !bench::benchBackup(path, label))
+            return 1;
+        if (count == 10000 && !bench::benchExport(path, label))
             return 1;
     }
     return bench::benchThumbnails(folder) ? 0 : 1;
