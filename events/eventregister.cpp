@@ -1,4 +1,5 @@
 #include "eventregister.h"
+#include "gridexport.h"
 #include "ui_eventregister.h"
 
 #include "corva.h"
@@ -178,9 +179,8 @@ void EventRegister::setUpCommands()
         button->setPopupMode(QToolButton::MenuButtonPopup);
         button->setMenu(button == tbPrint ? PopupMenu2 : PopupMenu3);
     }
-    // The report engine and the spreadsheet export are not part of the program yet.
-    for (QWidget* later : {static_cast<QWidget*>(tbPrint), static_cast<QWidget*>(tbset),
-                           static_cast<QWidget*>(ToolButton1)}) {
+    // The report engine is not part of the program yet.
+    for (QWidget* later : {static_cast<QWidget*>(tbPrint), static_cast<QWidget*>(tbset)}) {
         later->setEnabled(false);
         later->setToolTip(u"尚未提供"_s);
     }
@@ -397,7 +397,7 @@ void EventRegister::DesignWorkOrder()
 
 void EventRegister::ExportGridToSheet()
 {
-    // The grid export under registerDef(kind).exportTitle goes here with the spreadsheet export.
+    data::ExportGridToExcel(DBGridEh1, registerDef(m_kind).exportTitle);
 }
 
 bool EventRegister::eventFilter(QObject* watched, QEvent* event)

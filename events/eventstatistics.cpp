@@ -1,4 +1,5 @@
 #include "eventstatistics.h"
+#include "gridexport.h"
 #include "ui_eventstatistics.h"
 
 #include "corva.h"
@@ -157,8 +158,9 @@ void EventStatistics::setCommandsEnabled(bool enabled)
 {
     for (QToolButton* button : {tbFirst, tbPrior, tbNext, tbLast})
         button->setEnabled(enabled);
-    for (QToolButton* button : {tbPrint, tbSet, tbExpert})
+    for (QToolButton* button : {tbPrint, tbSet})
         button->setEnabled(enabled && ReportsAvailable);
+    tbExpert->setEnabled(enabled);
 }
 
 QMap<QString, QString> EventStatistics::criteriaValues() const
@@ -235,7 +237,7 @@ void EventStatistics::tbSetClick()
 
 void EventStatistics::tbExpertClick()
 {
-    // The grid export under statisticsDef(kind).caption goes here with the spreadsheet export.
+    data::ExportGridToExcel(DBGridEh1, statisticsDef(m_kind).caption);
 }
 
 bool EventStatistics::eventFilter(QObject* watched, QEvent* event)
