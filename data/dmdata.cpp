@@ -24,11 +24,13 @@ const QString OpenFailed = QStringLiteral("打开操作失败，请检查数据�
 TdmData::TdmData(QObject* parent)
     : QObject(parent),
       QryPub(&ADOcnn),
-      QryTemp(&ADOcnn)
+      QryTemp(&ADOcnn),
+      QryMain(&ADOcnn)
 {
     setObjectName(QStringLiteral("dmData"));
     QryPub.setObjectName(QStringLiteral("QryPub"));
     QryTemp.setObjectName(QStringLiteral("QryTemp"));
+    QryMain.setObjectName(QStringLiteral("QryMain"));
 }
 
 TdmData::~TdmData()

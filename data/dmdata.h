@@ -26,6 +26,8 @@ public:
     db::Connection ADOcnn;
     db::Dataset QryPub;
     db::Dataset QryTemp;
+    /// The equipment list by department or by category that two report templates print.
+    db::Dataset QryMain;
     /// False until the connection has been opened at start-up.
     bool IsConnected = false;
 

@@ -216,6 +216,7 @@ private:
     void createToolBars();
     void fillDetailToolBar();
     void connectCommands();
+    void connectReportCommands();
     QAction* addAction(const QString& name, const QString& caption, const QString& icon = {});
     /// Runs the action the way its menu item would: only while it is visible and enabled.
     bool runAction(const QString& name);

@@ -17,11 +17,14 @@
 #include "frmmodpass.h"
 #include "frmopergl.h"
 #include "frmoperlogin.h"
+#include "frmreportgl.h"
 #include "frmtreecodeman.h"
 #include "frmuserinfo.h"
 #include "gridlayout.h"
 #include "launcher.h"
 #include "modalrunner.h"
+#include "reportdatasets.h"
+#include "reportrun.h"
 #include "resources.h"
 #include "valuelisteditor.h"
 
@@ -122,9 +125,7 @@ const QList<ActionDef>& actionTable()
 const QStringList& notYetAvailable()
 {
     static const QStringList names{
-        u"Action301"_s, u"Action302"_s, u"Action303"_s, u"Action304"_s, u"Action305"_s,
-        u"Action306"_s, u"Action307"_s, u"Action308"_s, u"Action309"_s, u"Action310"_s,
-        u"Action311"_s, u"Action401"_s, u"Action501"_s, u"Action31"_s};
+        u"Action301"_s, u"Action401"_s, u"Action501"_s, u"Action31"_s};
     return names;
 }
 
@@ -374,6 +375,7 @@ void TFrmMain::connectCommands()
     };
     for (const auto& [name, slot] : commands)
         connect(m_actions.value(name), &QAction::triggered, this, slot);
+    connectReportCommands();
     connect(action(u"N5"_s), &QAction::triggered, this, &QWidget::close);
     connect(action(u"ToolButton10"_s), &QAction::triggered, this, &QWidget::close);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] {
@@ -428,6 +430,20 @@ void TFrmMain::connectCommands()
                 [widget, popup](const QPoint& at) { popup->popup(widget->mapToGlobal(at)); });
     }
     qApp->installEventFilter(this);
+}
+
+// The print menu's templates and the report manager. Every template sees this window's queries.
+void TFrmMain::connectReportCommands()
+{
+    reports::bindMainWindowDatasets(
+        {&QryMain, {&QryDetail1, &QryDetail2, &QryDetail3, &QryDetail4, &QryDetail5, &QryDetail6}});
+    const auto context = [this] { return reports::MainWindowContext{this, &QryMain, ListSql}; };
+    for (const reports::CatalogueEntry* entry : reports::mainWindowEntries()) {
+        connect(action(entry->commands.first()), &QAction::triggered, this,
+                [entry, context] { reports::printMainEntry(*entry, context()); });
+    }
+    connect(action(u"Action302"_s), &QAction::triggered, this,
+            [context] { reports::ManageReports(context()); });
 }
 
 bool TFrmMain::runAction(const QString& name)

@@ -95,8 +95,9 @@ void registerStandardKinds(KindRegistry& r)
     r.addBandKind({BandKind::PageHeader, u"pageHeader"_s, u"页眉"_s, u"PageHeader"_s, {}});
     r.addBandKind({BandKind::GroupHeader, u"groupHeader"_s, u"分组头"_s, u"GroupHeader"_s,
                    {text(u"condition"_s, u"分组条件"_s)}});
+    // A master band prints every row of its dataset, or only the current one ("current").
     r.addBandKind({BandKind::MasterData, u"masterData"_s, u"主数据"_s, u"MasterData"_s,
-                   {dataset()}});
+                   {dataset(), choice(u"rows"_s, u"打印的行"_s, {u"all"_s, u"current"_s})}});
     // A detail band lists its dataset's rows under each master row: all of them when the
     // dataset follows the master by itself, or those whose link field equals the master's.
     r.addBandKind({BandKind::DetailData, u"detailData"_s, u"明细数据"_s, u"DetailData"_s,

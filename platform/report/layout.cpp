@@ -491,19 +491,25 @@ void Layouter::runChain(const Chain& chain)
         }
     };
 
-    const int rows = source->rowCount();
-    for (int row = 0; row < rows; ++row) {
+    // A band set to the current row prints that one row: a form of the record in hand.
+    int first = 0;
+    int rows = source->rowCount();
+    if (chain.master->text(u"rows"_s) == u"current" && rows > 0) {
+        first = source->currentRow();
+        rows = first + 1;
+    }
+    for (int row = first; row < rows; ++row) {
         if (moveCurrent)
             source->setCurrentRow(row);
         m_rowOf.insert(source, row);
-        int changed = row == 0 ? 0 : levels;
+        int changed = row == first ? 0 : levels;
         for (int level = 0; level < levels; ++level) {
             const QString key = formatted(evaluate(chain.conditions.at(level), *this), {});
-            if (row > 0 && changed == levels && key != keys.at(level))
+            if (row > first && changed == levels && key != keys.at(level))
                 changed = level;
             keys[level] = key;
         }
-        if (row > 0 && changed < levels) {
+        if (row > first && changed < levels) {
             m_rowOf.insert(source, row - 1); // footers show the last row of their group
             closeGroups(changed);
             m_rowOf.insert(source, row);
@@ -519,7 +525,7 @@ void Layouter::runChain(const Chain& chain)
         runDetails(chain, source, row);
         m_rowOf.insert(source, row);
     }
-    if (rows > 0) {
+    if (rows > first) {
         m_rowOf.insert(source, rows - 1);
         closeGroups(0);
     }

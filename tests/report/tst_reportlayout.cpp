@@ -159,6 +159,36 @@ void TstReportLayout::detailRowsFollowTheirMaster()
                           u"  2 换屏幕"_s, u"B2"_s, u"B3"_s}));
 }
 
+void TstReportLayout::masterBandOfTheCurrentRow()
+{
+    // A form of the record in hand: only the current row, with its own detail rows.
+    Report report;
+    auto equipment = fixture::equipment();
+    equipment->setCurrentRow(3);
+    report.registerDataset(u"equipment"_s, equipment);
+    report.registerDataset(
+        u"repairs"_s,
+        std::make_shared<TableSource>(QStringList{u"F_SETcode"_s, u"F_memo1"_s},
+                                      QList<QVariantList>{{u"B1"_s, u"换电源"_s},
+                                                          {u"B2"_s, u"清洁"_s},
+                                                          {u"B1"_s, u"换屏幕"_s}}));
+    report.setTemplate(fixture::withBands({
+        band(BandKind::MasterData, u"MasterData1"_s, 6,
+             {memo(u"Code"_s, u"[equipment.\"F_code\"]"_s, QRectF(0, 0, 40, 6))},
+             {{u"dataset"_s, u"equipment"_s}, {u"rows"_s, u"current"_s}}),
+        band(BandKind::DetailData, u"DetailData1"_s, 6,
+             {memo(u"Repair"_s, u"[repairs.\"F_memo1\"]"_s, QRectF(10, 0, 40, 6))},
+             {{u"dataset"_s, u"repairs"_s},
+              {u"linkField"_s, u"F_SETcode"_s},
+              {u"masterField"_s, u"F_code"_s}}),
+        band(BandKind::ReportSummary, u"Summary"_s, 6,
+             {memo(u"Count"_s, u"[COUNT(DetailData1)] 次"_s, QRectF(0, 0, 40, 6))}),
+    }));
+    QCOMPARE(texts(report.prepare().pages.first()),
+             (QStringList{u"B2"_s, u"清洁"_s, u"1 次"_s}));
+    QCOMPARE(equipment->currentRow(), 3);
+}
+
 void TstReportLayout::unknownDatasetGivesNoRows()
 {
     Report report;

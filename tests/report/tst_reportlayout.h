@@ -12,6 +12,7 @@ private Q_SLOTS:
     void groupsWithSums();
     void pageBreaksAndNumbers();
     void detailRowsFollowTheirMaster();
+    void masterBandOfTheCurrentRow();
     void unknownDatasetGivesNoRows();
     void queryBindingEndsWithItsQuery();
     void barcodeCheckBoxAndPicture();

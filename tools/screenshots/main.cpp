@@ -1,6 +1,8 @@
 // eqshots FOLDER: starts the program on a fresh demo register, logs in as "admin" and saves a
 // picture of each window as a user sees it: the login window, the main window on each navigation
 // and detail page, and the dialogs opened from it. One PNG per window, named after the window.
+// eqshots --reports FOLDER: instead prints every report template over the demo register into
+// one PDF each, named after the template.
 #include "appvalues.h"
 #include "corva.h"
 #include "dbgrideh.h"
@@ -12,9 +14,14 @@
 #include "eventregister.h"
 #include "eventstatistics.h"
 #include "frmmain.h"
+#include "catalogue.h"
+#include "dmdata.h"
 #include "frmopergl.h"
+#include "gridprint.h"
 #include "inifile.h"
 #include "modalrunner.h"
+#include "previewdialog.h"
+#include "reportrun.h"
 #include "setup.h"
 #include "startup.h"
 
@@ -23,7 +30,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDate>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
@@ -64,10 +73,23 @@ QString windowName(const QWidget& window)
     return QString::fromLatin1(window.metaObject()->className()).section(u"::"_s, -1);
 }
 
+bool answerLogin(QDialog& dialog)
+{
+    auto* name = dialog.findChild<QComboBox*>(u"cbbOperName"_s);
+    if (!name)
+        return false;
+    name->setEditText(u"admin"_s);
+    dialog.findChild<QPushButton*>(u"btnOk"_s)->click();
+    dialog.hide();
+    return true;
+}
+
 // Every dialog is shown, photographed and cancelled; the login is answered as "admin".
 int photographDialog(QDialog& dialog)
 {
     QString name = windowName(dialog);
+    if (name == u"PreviewDialog"_s)
+        dialog.resize(1000, 900);
     if (qobject_cast<QPrintPreviewDialog*>(&dialog)) {
         name = u"PrintGrid"_s;
         dialog.resize(900, 1000);
@@ -94,12 +116,14 @@ int photographDialog(QDialog& dialog)
         pages->setCurrentIndex(1);
         save(&dialog, u"TFrmUserInfo-other"_s);
     }
-    if (auto* name = dialog.findChild<QComboBox*>(u"cbbOperName"_s)) {
-        name->setEditText(u"admin"_s);
-        dialog.findChild<QPushButton*>(u"btnOk"_s)->click();
-        dialog.hide();
-        return dialog.result();
+    // The report manager: the preview and the designer of the list by department.
+    if (name == u"TFrmReportGl"_s) {
+        dialog.findChild<QListWidget*>(u"ListBox1"_s)->setCurrentRow(2);
+        dialog.findChild<QPushButton*>(u"Button4"_s)->click();
+        dialog.findChild<QPushButton*>(u"Button3"_s)->click();
     }
+    if (answerLogin(dialog))
+        return dialog.result();
     dialog.hide();
     return QDialog::Rejected;
 }
@@ -182,6 +206,61 @@ void photographEventWindows(reg::TFrmMain& main)
     widgets::setModalHandler(photographDialog);
 }
 
+// --reports: every preview is written as a PDF named after the template being run.
+int printDialog(QDialog& dialog)
+{
+    if (answerLogin(dialog))
+        return dialog.result();
+    if (auto* preview = qobject_cast<reportui::PreviewDialog*>(&dialog)) {
+        const QString file = QDir(g_folder).filePath(g_label + u".pdf"_s);
+        if (preview->exportTo(reportui::ExportFormat::Pdf, file))
+            g_saved.append(file);
+    }
+    return QDialog::Rejected;
+}
+
+// The templates of the main window's print menu, on a piece of equipment with events of every
+// kind; then the register, statistics and analysis templates over their windows' statements.
+void printReports(reg::TFrmMain& main)
+{
+    const QString code = data::dmData->LookupText(
+        u"select max(F_SETcode) from t_wxREC where F_SETcode in (select F_SETcode from t_dbREC) "
+        "and F_SETcode in (select F_SETcode from t_ysREC)"_s);
+    main.QryMain.locate(u"F_code"_s, code);
+    for (const reports::CatalogueEntry* entry : reports::mainWindowEntries()) {
+        g_label = QFileInfo(entry->fileName).completeBaseName();
+        main.action(entry->commands.first())->trigger();
+    }
+    const QString period = data::statPeriodText(QDate(QDate::currentDate().year() - 1, 1, 1),
+                                                QDate::currentDate());
+    const std::pair<QString, QString> windows[] = {
+        {u"frWXrecGL.fr3"_s, u"select * from T_wxREC where (1=1) order by F_ID"_s},
+        {u"frDBrecGL.fr3"_s, u"select * from T_dbREC where (1=1) order by F_ID"_s},
+        {u"frYSrecGL.fr3"_s, u"select * from T_ysREC where (1=1) order by F_ID"_s},
+        {u"frSetWXcard1.fr3"_s, u"select * from T_wxREC where (1=1) order by F_ID"_s},
+        {u"frSetDBcard1.fr3"_s, u"select * from T_dbREC where (1=1) order by F_ID"_s},
+        {u"frSetYScard1.fr3"_s, u"select * from T_ysREC where (1=1) order by F_ID"_s},
+        {u"frWXdetailTj.fr3"_s,
+         u"select * from t_WXrec Where (1=1) Order By F_WXdate,F_XFdate "_s},
+        {u"frDBdetailTj.fr3"_s, u"select * from t_DBrec Where (1=1) Order By F_DBdate "_s},
+        {u"frYSdetailTj.fr3"_s, u"select * from t_YSrec Where (1=1) Order By F_YSdate "_s},
+        {u"frStatFx.fr3"_s,
+         u"select F_useDept as F_name,count(*) as F_num,sum(F_OriginValue) as F_OriginValue, "
+         "sum(F_SZ1) as F_SZ1,sum(F_totalPrice) as F_totalPrice from SETs where (1=1) "
+         "and isNull(F_useFlag,0) = 0 group by F_useDept"_s},
+    };
+    for (const auto& [file, sql] : windows) {
+        db::Dataset query(&data::dmData->ADOcnn);
+        data::dmData->OpenQuery(sql, query);
+        query.moveTo(2); // the work orders print the current record
+        g_label = QFileInfo(file).completeBaseName();
+        reports::runTemplate(*reports::findEntry(file), &main, &query,
+                             {{u"MemoDate"_s, period},
+                              {u"Memo1"_s, u"使用部门/设备数据分析图"_s},
+                              {u"Memo2"_s, u"使用部门"_s}});
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -189,18 +268,19 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: eqshots FOLDER\n");
+    const bool reportsMode = argc > 1 && qstrcmp(argv[1], "--reports") == 0;
+    if (argc < 2 + (reportsMode ? 1 : 0)) {
+        std::fprintf(stderr, "usage: eqshots [--reports] FOLDER\n");
         return 2;
     }
-    g_folder = QString::fromLocal8Bit(argv[1]);
+    g_folder = QString::fromLocal8Bit(argv[reportsMode ? 2 : 1]);
     QDir().mkpath(g_folder);
 
     QTemporaryDir work;
     if (!work.isValid() || !prepareDemo(work.path()))
         return 1;
 
-    widgets::setModalHandler(photographDialog);
+    widgets::setModalHandler(reportsMode ? printDialog : photographDialog);
     app::Session session;
     if (!app::StartUp(session))
         return 1;
@@ -208,6 +288,14 @@ int main(int argc, char** argv)
     reg::TFrmMain& main = *session.mainWindow;
     main.resize(1280, 800);
     main.show();
+    if (reportsMode) {
+        settle();
+        printReports(main);
+        widgets::setModalHandler({});
+        for (const QString& file : g_saved)
+            std::printf("%s\n", qPrintable(file));
+        return g_saved.isEmpty() ? 1 : 0;
+    }
 
     const std::pair<QWidget*, QString> navigation[] = {{main.RzTabSheet2, u"types"_s},
                                                        {main.RzTabSheet1, u"list"_s}};
@@ -240,8 +328,9 @@ int main(int argc, char** argv)
         main.QryMain.first();
     }
     main.ListView1->setCurrentRow(0);
-    for (const QString& command : {u"Action105"_s, u"Action205"_s, u"Action204"_s, u"Action104"_s,
-                                   u"Action103"_s, u"Action102"_s, u"Action101"_s})
+    for (const QString& command :
+         {u"Action105"_s, u"Action205"_s, u"Action204"_s, u"Action104"_s, u"Action103"_s,
+          u"Action102"_s, u"Action101"_s, u"Action302"_s})
         main.action(command)->trigger();
 
     // The editors, on the equipment with the most accessories so the pictures show real rows.
