@@ -1,5 +1,4 @@
 #include "eventregister.h"
-#include "gridexport.h"
 #include "ui_eventregister.h"
 
 #include "corva.h"
@@ -10,9 +9,12 @@
 #include "detaileditor.h"
 #include "eventeditor.h"
 #include "eventnavigation.h"
+#include "gridexport.h"
 #include "gridlayout.h"
+#include "gridprint.h"
 #include "keyfilter.h"
 #include "modalrunner.h"
+#include "reportrun.h"
 #include "resources.h"
 #include "valuelisteditor.h"
 
@@ -178,15 +180,6 @@ void EventRegister::setUpCommands()
     for (QToolButton* button : {tbPrint, tbset}) {
         button->setPopupMode(QToolButton::MenuButtonPopup);
         button->setMenu(button == tbPrint ? PopupMenu2 : PopupMenu3);
-    }
-    // The report engine is not part of the program yet.
-    for (QWidget* later : {static_cast<QWidget*>(tbPrint), static_cast<QWidget*>(tbset)}) {
-        later->setEnabled(false);
-        later->setToolTip(u"尚未提供"_s);
-    }
-    for (QMenu* menu : {PopupMenu2, PopupMenu3}) {
-        for (QAction* item : menu->actions())
-            item->setEnabled(false);
     }
 
     auto refresh = [this] {
@@ -373,26 +366,29 @@ void EventRegister::SpeedButton2Click()
 
 void EventRegister::PrintRecordList()
 {
-    if (!hasRows())
-        return;
-    // The preview run of registerDef(kind).listTemplate goes here with the report engine.
+    if (const reports::CatalogueEntry* entry = reports::findEntry(registerDef(m_kind).listTemplate))
+        reports::runTemplate(*entry, this, &QryTable,
+                             {{u"MemoDate"_s, data::StatPeriodText(dtpFromDate, dtpToDate)}});
 }
 
 void EventRegister::PrintWorkOrder()
 {
-    if (!hasRows())
-        return;
-    // The preview run of registerDef(kind).workOrderTemplate goes here with the report engine.
+    if (const reports::CatalogueEntry* entry =
+            reports::findEntry(registerDef(m_kind).workOrderTemplate))
+        reports::runTemplate(*entry, this, &QryTable);
 }
 
 void EventRegister::DesignRecordList()
 {
-    // The design run of the list template goes here with the report engine.
+    if (const reports::CatalogueEntry* entry = reports::findEntry(registerDef(m_kind).listTemplate))
+        reports::designTemplate(*entry, this, &QryTable);
 }
 
 void EventRegister::DesignWorkOrder()
 {
-    // The design run of the work-order template goes here with the report engine.
+    if (const reports::CatalogueEntry* entry =
+            reports::findEntry(registerDef(m_kind).workOrderTemplate))
+        reports::designTemplate(*entry, this, &QryTable);
 }
 
 void EventRegister::ExportGridToSheet()

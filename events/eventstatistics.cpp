@@ -1,5 +1,4 @@
 #include "eventstatistics.h"
-#include "gridexport.h"
 #include "ui_eventstatistics.h"
 
 #include "corva.h"
@@ -10,8 +9,11 @@
 #include "eventnavigation.h"
 #include "eventregister.h"
 #include "eventsql.h"
+#include "gridexport.h"
 #include "gridlayout.h"
+#include "gridprint.h"
 #include "keyfilter.h"
+#include "reportrun.h"
 #include "resources.h"
 
 #include <QApplication>
@@ -28,14 +30,6 @@
 using namespace Qt::StringLiterals;
 
 namespace events {
-
-namespace {
-
-// The report engine and the spreadsheet export are not part of the program yet; until they are,
-// "打印", "设置" and "导出" stay disabled whatever the list holds.
-constexpr bool ReportsAvailable = false;
-
-} // namespace
 
 EventStatistics::EventStatistics(EventKind kind, QWidget* parent)
     : QDialog(parent),
@@ -156,11 +150,8 @@ void EventStatistics::FormShow()
 
 void EventStatistics::setCommandsEnabled(bool enabled)
 {
-    for (QToolButton* button : {tbFirst, tbPrior, tbNext, tbLast})
+    for (QToolButton* button : {tbFirst, tbPrior, tbNext, tbLast, tbPrint, tbSet, tbExpert})
         button->setEnabled(enabled);
-    for (QToolButton* button : {tbPrint, tbSet})
-        button->setEnabled(enabled && ReportsAvailable);
-    tbExpert->setEnabled(enabled);
 }
 
 QMap<QString, QString> EventStatistics::criteriaValues() const
@@ -225,14 +216,21 @@ void EventStatistics::DBGridEh1TitleClick(int index)
 
 void EventStatistics::tbPrintClick()
 {
-    if (!QryTable.isOpen() || QryTable.isEmpty())
+    const reports::CatalogueEntry* entry = reports::findEntry(statisticsDef(m_kind).templateFile);
+    if (!entry)
         return;
-    // The preview run of statisticsDef(kind).templateFile goes here with the report engine.
+    // The period is that of the first date pair; the repair dates do not enter it.
+    const QString period =
+        data::StatPeriodText(GroupBox1->findChild<widgets::DateTickEdit*>(u"dtpFromDate"_s),
+                             GroupBox1->findChild<widgets::DateTickEdit*>(u"dtpToDate"_s));
+    reports::runTemplate(*entry, this, &QryTable, {{u"MemoDate"_s, period}});
 }
 
 void EventStatistics::tbSetClick()
 {
-    // The design run of statisticsDef(kind).templateFile goes here with the report engine.
+    if (const reports::CatalogueEntry* entry =
+            reports::findEntry(statisticsDef(m_kind).templateFile))
+        reports::designTemplate(*entry, this, &QryTable);
 }
 
 void EventStatistics::tbExpertClick()

@@ -180,6 +180,8 @@ public Q_SLOTS:
     void Action204Execute();
     void Action205Execute();
     void Action206Execute();
+    void Action301Execute();
+    void Action31Execute();
     void Action502Execute();
     void Action503Execute();
     void Action504Execute();

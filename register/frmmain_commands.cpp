@@ -20,6 +20,7 @@
 #include "frmreportgl.h"
 #include "frmtreecodeman.h"
 #include "frmuserinfo.h"
+#include "gridexport.h"
 #include "gridlayout.h"
 #include "launcher.h"
 #include "modalrunner.h"
@@ -125,7 +126,7 @@ const QList<ActionDef>& actionTable()
 const QStringList& notYetAvailable()
 {
     static const QStringList names{
-        u"Action301"_s, u"Action401"_s, u"Action501"_s, u"Action31"_s};
+        u"Action401"_s, u"Action501"_s};
     return names;
 }
 
@@ -354,6 +355,8 @@ void TFrmMain::connectCommands()
         {u"Action204"_s, &TFrmMain::Action204Execute},
         {u"Action205"_s, &TFrmMain::Action205Execute},
         {u"Action206"_s, &TFrmMain::Action206Execute},
+        {u"Action301"_s, &TFrmMain::Action301Execute},
+        {u"Action31"_s, &TFrmMain::Action31Execute},
         {u"Action502"_s, &TFrmMain::Action502Execute},
         {u"Action503"_s, &TFrmMain::Action503Execute},
         {u"Action504"_s, &TFrmMain::Action504Execute},
@@ -558,6 +561,18 @@ void TFrmMain::Action206Execute()
 {
     if (corva::ShowMess(u"真的要保存当前网格设置吗？"_s, corva::Question) == corva::Yes)
         data::SaveGridLayout(DBGridEh1, u"setmain"_s);
+}
+
+void TFrmMain::Action301Execute()
+{
+    data::ExportGridToExcel(DBGridEh1, u"设备管理资料"_s);
+}
+
+// The accessory and document pages export their grids; the other pages have nothing to export.
+void TFrmMain::Action31Execute()
+{
+    if (grid::DBGridEh* detail = detailGrid())
+        data::ExportGridToExcel(detail, DetailPage == 1 ? u"附件信息"_s : u"文档信息"_s);
 }
 
 grid::DBGridEh* TFrmMain::detailGrid() const

@@ -5,12 +5,13 @@
 #include "dbgrideh.h"
 #include "dmdata.h"
 #include "eventstatistics.h"
+#include "frmdbrecgl.h"
 #include "frmmain.h"
 #include "frmwxrecedit.h"
 #include "frmwxrecgl.h"
 #include "frmysrecgl.h"
-#include "frmdbrecgl.h"
 #include "modalrunner.h"
+#include "previewdialog.h"
 #include "scriptedmessages.h"
 #include "valuelisteditor.h"
 
@@ -262,17 +263,51 @@ void TstRegisters::titleSort()
     QCOMPARE(reg.QryTable.sort(), u"F_SETname DESC"_s);
 }
 
-void TstRegisters::disabledCommands()
+// The print menu previews the list with its period and the work order; an empty register
+// prints nothing but still designs; the export asks where to save.
+void TstRegisters::printCommands()
 {
+    ScriptedMessages messages;
     events::TfrmWXrecGL reg(nullptr);
-    for (QToolButton* later : {reg.tbPrint, reg.tbset, reg.ToolButton1})
-        QVERIFY(!later->isEnabled());
+    for (QToolButton* command : {reg.tbPrint, reg.tbset, reg.ToolButton1})
+        QVERIFY(command->isEnabled());
     for (QMenu* menu : {reg.PopupMenu2, reg.PopupMenu3}) {
         QCOMPARE(menu->actions().size(), 2);
         QCOMPARE(menu->actions().at(0)->text(), u"维修记录列表"_s);
         QCOMPARE(menu->actions().at(1)->text(), u"维修派工单据"_s);
-        QVERIFY(!menu->actions().at(0)->isEnabled());
     }
+    QStringList ran; // the dialogs, a preview by the text of its first page
+    widgets::ScopedModalHandler answer([&ran](QDialog& dialog) {
+        if (auto* preview = qobject_cast<reportui::PreviewDialog*>(&dialog))
+            ran.append(preview->pageText());
+        else
+            ran.append(QString::fromLatin1(dialog.metaObject()->className()));
+        return int(QDialog::Rejected);
+    });
+    reg.FormShow();
+    reg.dtpToDate->setTicked(false);
+    reg.PrintRecordList();
+    QCOMPARE(ran.size(), 1);
+    const QString period = u"统计日期：自 "_s
+                           + reg.dtpFromDate->date().toString(u"yyyy年MM月dd日"_s)
+                           + u" 至 记帐最后一天"_s;
+    QVERIFY2(ran.first().contains(period), qPrintable(ran.first()));
+    QVERIFY(ran.first().contains(u"O'Brien阀"_s));
+    reg.PrintWorkOrder();
+    QCOMPARE(ran.size(), 2);
+    reg.ToolButton1->click();
+    QCOMPARE(ran.size(), 3);
+    QVERIFY2(ran.last().contains(u"FileDialog"_s), qPrintable(ran.last()));
+
+    reg.Edit1->setText(u"无此设备"_s);
+    QVERIFY(reg.QryTable.isEmpty());
+    reg.PrintRecordList();
+    reg.PrintWorkOrder();
+    QCOMPARE(ran.size(), 3);
+    reg.DesignRecordList();
+    QCOMPARE(ran.size(), 4);
+    QVERIFY2(ran.last().contains(u"Designer"_s), qPrintable(ran.last()));
+    QVERIFY(messages.log().isEmpty());
     QVERIFY(!reg.SpeedButton2->isHidden());
     events::TfrmDBrecGL transfer(nullptr);
     QVERIFY(transfer.SpeedButton2->isHidden());

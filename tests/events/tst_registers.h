@@ -21,7 +21,7 @@ private Q_SLOTS:
     void navigation();
     void keys();
     void titleSort();
-    void disabledCommands();
+    void printCommands();
     void mainWindowOpens_data();
     void mainWindowOpens();
 

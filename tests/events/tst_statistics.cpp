@@ -5,6 +5,8 @@
 #include "dmdata.h"
 #include "frmdbdetailtj.h"
 #include "frmwxdetailtj.h"
+#include "modalrunner.h"
+#include "previewdialog.h"
 #include "scriptedmessages.h"
 
 #include <QComboBox>
@@ -62,6 +64,7 @@ void TstStatistics::emptyUntilQuery()
     const QList<QToolButton*> later{list.tbPrint, list.tbSet, list.tbExpert};
     QVERIFY(!list.QryTable.isOpen());
     QCOMPARE(enabled(nav), (QList<bool>{false, false, false, false}));
+    QCOMPARE(enabled(later), (QList<bool>{false, false, false}));
     QTest::keyClick(list.edtSETname, Qt::Key_PageDown); // does nothing before the first query
     QVERIFY(!list.dtpFromDate->isTicked());
     QCOMPARE(list.dtpFromDate->date().day(), 1);
@@ -72,8 +75,27 @@ void TstStatistics::emptyUntilQuery()
     QCOMPARE(listed(list.QryTable), (QStringList{u"泵A"_s, u"阀"_s, u"泵B"_s}));
     QCOMPARE(list.StatusPanel(2)->text(), u"记录数/3"_s);
     QCOMPARE(enabled(nav), (QList<bool>{true, true, true, true}));
-    // Printing, designing and exporting come with the report engine and the export.
-    QCOMPARE(enabled(later), (QList<bool>{false, false, false}));
+    QCOMPARE(enabled(later), (QList<bool>{true, true, true}));
+
+    // "打印" previews the list with the period of the first date pair.
+    QStringList ran;
+    {
+        widgets::ScopedModalHandler answer([&ran](QDialog& dialog) {
+            if (auto* preview = qobject_cast<reportui::PreviewDialog*>(&dialog))
+                ran.append(preview->pageText());
+            else
+                ran.append(QString::fromLatin1(dialog.metaObject()->className()));
+            return int(QDialog::Rejected);
+        });
+        list.tbPrintClick();
+        list.tbSetClick();
+        list.tbExpertClick();
+    }
+    QCOMPARE(ran.size(), 3);
+    QVERIFY2(ran[0].contains(u"统计日期：自 启用系统 至 记帐最后一天"_s), qPrintable(ran[0]));
+    QVERIFY(ran[0].contains(u"泵B"_s));
+    QVERIFY2(ran[1].contains(u"Designer"_s), qPrintable(ran[1]));
+    QVERIFY2(ran[2].contains(u"FileDialog"_s), qPrintable(ran[2]));
     QTest::keyClick(list.edtSETname, Qt::Key_End);
     QCOMPARE(list.QryTable.recNo(), 2);
     QCOMPARE(enabled(nav), (QList<bool>{true, true, false, false}));

@@ -15,11 +15,14 @@
 #include "scriptedmessages.h"
 #include "testdb.h"
 #include "valuelisteditor.h"
+#include "workbookreader.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -479,5 +482,47 @@ void TstMainWindow::frameCommands()
     w->action(u"Action505"_s)->trigger();
     QCOMPARE(launcher.started(), QStringList{u"dblink"_s});
     QVERIFY(app::EndRequested());
+    QVERIFY(messages.log().isEmpty());
+}
+
+// "导出" of the list and of the detail pages: the save question offers the title as the file
+// name, the workbook's sheet carries the title, and the desktop opens the file.
+void TstMainWindow::exports()
+{
+    ScriptedMessages messages;
+    app::RecordingLauncher launcher;
+    auto w = showWindow();
+    QStringList offered;
+    const QString path = m_dir->filePath(u"out.xlsx"_s);
+    widgets::ScopedModalHandler answer([&](QDialog& dialog) {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        if (!files)
+            return int(QDialog::Rejected);
+        offered.append(QFileInfo(files->selectedFiles().value(0)).fileName());
+        files->selectFile(path);
+        return int(QDialog::Accepted);
+    });
+
+    auto sheetOf = [&path] {
+        sheet::WorkbookReader reader;
+        sheet::Worksheet sheet;
+        if (!reader.open(path) || reader.sheetNames().isEmpty()
+            || !reader.readSheet(reader.sheetNames().first(), sheet))
+            return std::pair{QString(), -1};
+        return std::pair{sheet.name, int(sheet.rows.size())};
+    };
+    w->action(u"Action301"_s)->trigger();
+    QCOMPARE(offered, QStringList{u"设备管理资料.xlsx"_s});
+    QCOMPARE(sheetOf(), (std::pair{u"设备管理资料"_s, w->QryMain.recordCount()}));
+    QCOMPARE(launcher.opened(), QStringList{path});
+
+    w->DetailPage = 3;
+    w->action(u"Action31"_s)->trigger();
+    QCOMPARE(offered.last(), u"文档信息.xlsx"_s);
+    QCOMPARE(sheetOf().first, u"文档信息"_s);
+    // The pictures page has no grid: nothing is asked.
+    w->DetailPage = 2;
+    w->action(u"Action31"_s)->trigger();
+    QCOMPARE(offered.size(), 2);
     QVERIFY(messages.log().isEmpty());
 }

@@ -35,6 +35,7 @@ private Q_SLOTS:
     void titleClick();
     void exitQuestion();
     void frameCommands();
+    void exports();
 
 private:
     void addEquipment(const QString& code, const QString& name, const QString& type,
