@@ -5,6 +5,7 @@
 #include "benchdata.h"
 #include "benchexport.h"
 #include "benchrefresh.h"
+#include "benchregisters.h"
 #include "benchreport.h"
 #include "benchthumbnails.h"
 #include "benchtiming.h"
@@ -83,5 +84,7 @@ int main(int argc, char** argv)
         if (count == 10000 && !bench::benchExport(path, label))
             return 1;
     }
+    if (sizes.contains(100000) && !bench::benchRegisterOpen(folder))
+        return 1;
     return bench::benchThumbnails(folder) ? 0 : 1;
 }
