@@ -23,7 +23,9 @@ public:
 
     int currentPage() const { return m_page; }
     double zoom() const { return m_zoom; }
+    /// The page counter as shown ("第 1 / 3 页").
     QString pageText() const;
+    const report::PreparedReport& preparedReport() const { return m_report; }
 
     /// Writes the report to `path` in that format; shows the failure and returns false.
     bool exportTo(ExportFormat format, const QString& path);

@@ -279,7 +279,7 @@ void TstRegisters::printCommands()
     QStringList ran; // the dialogs, a preview by the text of its first page
     widgets::ScopedModalHandler answer([&ran](QDialog& dialog) {
         if (auto* preview = qobject_cast<reportui::PreviewDialog*>(&dialog))
-            ran.append(preview->pageText());
+            ran.append(report::describePage(preview->preparedReport().pages.value(0)));
         else
             ran.append(QString::fromLatin1(dialog.metaObject()->className()));
         return int(QDialog::Rejected);

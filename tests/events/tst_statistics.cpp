@@ -82,7 +82,7 @@ void TstStatistics::emptyUntilQuery()
     {
         widgets::ScopedModalHandler answer([&ran](QDialog& dialog) {
             if (auto* preview = qobject_cast<reportui::PreviewDialog*>(&dialog))
-                ran.append(preview->pageText());
+                ran.append(report::describePage(preview->preparedReport().pages.value(0)));
             else
                 ran.append(QString::fromLatin1(dialog.metaObject()->className()));
             return int(QDialog::Rejected);

@@ -41,6 +41,8 @@ QSize expectedSize(const QString& path)
         return {500, 48};
     if (path == ":/images/searchbar.svg"_L1)
         return {200, 35};
+    if (path == ":/images/gif-placeholder.svg"_L1)
+        return {80, 80};
     if (path.startsWith(":/icons/"_L1))
         return {32, 32};
     return {};
