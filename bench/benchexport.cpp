@@ -6,8 +6,12 @@
 #include "gridlayout.h"
 #include "workbookreader.h"
 
+#include <QHash>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <vector>
 
 #include <xlsxwriter/format.h>
@@ -18,11 +22,21 @@ namespace bench {
 
 namespace {
 
+double cpuMs(const std::function<void()>& work)
+{
+    timespec start{};
+    timespec end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    work();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    return double(end.tv_sec - start.tv_sec) * 1e3 + double(end.tv_nsec - start.tv_nsec) / 1e6;
+}
+
 // One cell as the floor writes it: prepared beforehand, so only libxlsxwriter's work is timed.
 struct FloorCell
 {
     sheet::CellKind kind;
-    QByteArray text;
+    std::size_t text = 0; // offset of the NUL-terminated UTF-8 text in FloorSheet::texts
     double number = 0;
     lxw_datetime when{};
 };
@@ -32,6 +46,7 @@ struct FloorSheet
     QList<QByteArray> captions;
     QList<QByteArray> formats; // per column
     std::vector<std::vector<FloorCell>> rows;
+    QByteArray texts; // all texts, one after the other, each ending in NUL
 };
 
 // The cells the export wrote, read back: the floor writes exactly these.
@@ -50,7 +65,7 @@ bool floorCells(const QString& file, const QString& title, const QList<grid::Gri
     for (const QList<sheet::Cell>& row : std::as_const(written.rows)) {
         std::vector<FloorCell> cells;
         for (const sheet::Cell& cell : row) {
-            FloorCell f{cell.kind, {}};
+            FloorCell f{cell.kind};
             if (cell.kind == sheet::CellKind::Number) {
                 f.number = cell.value.toDouble();
             } else if (cell.kind == sheet::CellKind::Date) {
@@ -58,7 +73,8 @@ bool floorCells(const QString& file, const QString& title, const QList<grid::Gri
                 f.when = {d.date().year(), d.date().month(), d.date().day(),
                           d.time().hour(), d.time().minute(), double(d.time().second())};
             } else {
-                f.text = cell.text().toUtf8();
+                f.text = std::size_t(floor.texts.size());
+                floor.texts.append(cell.text().toUtf8()).append('\0');
             }
             cells.push_back(f);
         }
@@ -72,9 +88,14 @@ void writeFloor(const FloorSheet& floor, const QByteArray& file, const QByteArra
     lxw_workbook* book = workbook_new(file.constData());
     lxw_worksheet* ws = workbook_add_worksheet(book, title.constData());
     std::vector<lxw_format*> formats;
+    QHash<QByteArray, lxw_format*> byCode; // one format object per code, as the export makes
     for (const QByteArray& code : floor.formats) {
-        formats.push_back(workbook_add_format(book));
-        format_set_num_format(formats.back(), code.constData());
+        lxw_format*& format = byCode[code];
+        if (!format) {
+            format = workbook_add_format(book);
+            format_set_num_format(format, code.constData());
+        }
+        formats.push_back(format);
     }
     for (int c = 0; c < floor.captions.size(); ++c) {
         worksheet_write_string(ws, 0, lxw_col_t(c), floor.captions[c].constData(), nullptr);
@@ -98,7 +119,8 @@ void writeFloor(const FloorSheet& floor, const QByteArray& file, const QByteArra
                                          const_cast<lxw_datetime*>(&cell.when), format);
                 break;
             default:
-                worksheet_write_string(ws, row, lxw_col_t(c), cell.text.constData(), format);
+                worksheet_write_string(ws, row, lxw_col_t(c), floor.texts.constData() + cell.text,
+                                       format);
                 break;
             }
         }
@@ -123,9 +145,7 @@ bool benchExport(const QString& path, const QString& label)
 
     QTemporaryDir dir;
     const QString ours = dir.filePath(QStringLiteral("ours.xlsx"));
-    QString error;
-    const double oursMs =
-        medianMs([&] { error = data::WriteGridWorkbook(columns, &rows, title, ours); }, 5);
+    const QString error = data::WriteGridWorkbook(columns, &rows, title, ours);
     FloorSheet floor;
     if (!error.isEmpty() || !floorCells(ours, title, columns, floor)
         || int(floor.rows.size()) != rows.recordCount()) {
@@ -133,8 +153,19 @@ bool benchExport(const QString& path, const QString& label)
         return false;
     }
     const QByteArray floorFile = dir.filePath(QStringLiteral("floor.xlsx")).toUtf8();
-    const double floorMs = medianMs([&] { writeFloor(floor, floorFile, title.toUtf8()); }, 5);
-    printLine(QStringLiteral("export %1 (%2 rows x %3 columns)")
+    // The two take turns and are timed in processor time of this thread: both are bound by the
+    // processor (compressing the file), and other programs on a busy machine then skew neither.
+    std::vector<double> oursTimes;
+    std::vector<double> floorTimes;
+    for (int i = 0; i < 7; ++i) {
+        oursTimes.push_back(cpuMs([&] { data::WriteGridWorkbook(columns, &rows, title, ours); }));
+        floorTimes.push_back(cpuMs([&] { writeFloor(floor, floorFile, title.toUtf8()); }));
+    }
+    std::sort(oursTimes.begin(), oursTimes.end());
+    std::sort(floorTimes.begin(), floorTimes.end());
+    const double oursMs = oursTimes[oursTimes.size() / 2];
+    const double floorMs = floorTimes[floorTimes.size() / 2];
+    printLine(QStringLiteral("export %1 (%2 rows x %3 columns, processor time)")
                   .arg(label)
                   .arg(rows.recordCount())
                   .arg(columns.size()),

@@ -24,11 +24,22 @@ namespace {
 constexpr int ProgressStep = 500;     // rows between progress reports
 constexpr int ProgressDelayMs = 800;  // lists written faster than this show no progress dialog
 
-// A date text as the dataset gives it, with or without a time.
+// A date text as the dataset gives it, with or without a time. Asked of every cell, so the
+// cheap tests come first.
 bool looksLikeDate(const QString& text)
 {
+    if ((text.size() != 10 && text.size() != 19) || text.at(4) != u'-' || text.at(7) != u'-')
+        return false;
     static const QRegularExpression shape(u"^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2})?$"_s);
     return shape.match(text).hasMatch();
+}
+
+// The stored empty date, of a date field or of a text that holds a date.
+bool isEmptyDateCell(const db::Field& field, const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    return widgets::isEmptyDate(trimmed)
+           && (field.kind() == db::FieldKind::DateTime || looksLikeDate(trimmed));
 }
 
 QDateTime parseDate(const QString& text)
@@ -41,7 +52,7 @@ QDateTime parseDate(const QString& text)
 // One cell of a column with a display format: the spreadsheet shows the value through the
 // format only when it is a number or a date, so values that read as such are written as such.
 void writeFormatted(sheet::XlsxWriter& writer, int row, int column, const db::Field& field,
-                    const QString& text, const QString& format)
+                    const QString& text, sheet::XlsxWriter::Format format)
 {
     switch (field.kind()) {
     case db::FieldKind::Integer:
@@ -95,32 +106,31 @@ QString WriteGridWorkbook(const QList<grid::GridColumn>& columns, const db::Data
     sheet::XlsxWriter writer(path);
     writer.addWorksheet(sheetTitle);
     QList<int> fields;
-    QStringList formats;
+    QList<sheet::XlsxWriter::Format> formats;
+    QList<bool> textColumns;
     for (int c = 0; c < columns.size(); ++c) {
         const grid::GridColumn& column = columns.at(c);
         writer.writeText(0, c, column.caption);
         // The grid's widths are pixels; the sheet's are characters of about seven pixels.
         writer.setColumnWidth(c, std::max(column.width, 8) / 7.0);
         fields.append(rows && rows->isOpen() ? rows->fieldIndex(column.fieldName) : -1);
-        const QString format = column.displayFormat.trimmed();
-        formats.append(format.isEmpty() ? u"@"_s : column.displayFormat);
+        textColumns.append(column.displayFormat.trimmed().isEmpty());
+        formats.append(writer.numberFormat(textColumns.last() ? u"@"_s : column.displayFormat));
     }
     const int count = rows && rows->isOpen() ? rows->recordCount() : 0;
     for (int position = 0; position < count; ++position) {
         const int row = position + 1;
         for (int c = 0; c < columns.size(); ++c) {
-            const QString& format = formats.at(c);
+            const sheet::XlsxWriter::Format format = formats.at(c);
             if (fields.at(c) < 0) {
                 writer.writeBlank(row, c, format); // a column over a field the query lacks
                 continue;
             }
             const db::Field field = rows->cell(position, fields.at(c));
             const QString text = field.asString();
-            const bool dateValue =
-                field.kind() == db::FieldKind::DateTime || looksLikeDate(text.trimmed());
-            if (text.isEmpty() || (dateValue && widgets::isEmptyDate(text.trimmed())))
+            if (text.isEmpty() || isEmptyDateCell(field, text))
                 writer.writeBlank(row, c, format);
-            else if (format == u"@")
+            else if (textColumns.at(c))
                 writer.writeText(row, c, text, format);
             else
                 writeFormatted(writer, row, c, field, text, format);

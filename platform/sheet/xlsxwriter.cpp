@@ -89,18 +89,18 @@ QString XlsxWriter::addWorksheet(const QString& name)
     return accepted;
 }
 
-lxw_format* XlsxWriter::format(const QString& code)
+XlsxWriter::Format XlsxWriter::numberFormat(const QString& code)
 {
     if (code.isEmpty() || !m_workbook)
-        return nullptr;
+        return Format();
     auto it = m_formats.constFind(code);
     if (it != m_formats.constEnd())
-        return it.value();
+        return Format(it.value());
     lxw_format* f = workbook_add_format(m_workbook);
     if (f)
         format_set_num_format(f, utf8(code).constData());
     m_formats.insert(code, f);
-    return f;
+    return Format(f);
 }
 
 void XlsxWriter::fail(const QString& text)
@@ -117,52 +117,52 @@ void XlsxWriter::checkCell(int rc, int row, int column)
             QString::fromUtf8(lxw_strerror(lxw_error(rc)))));
 }
 
-void XlsxWriter::writeText(int row, int column, const QString& text, const QString& code)
+void XlsxWriter::writeText(int row, int column, const QString& text, Format format)
 {
     if (!m_sheet)
         return;
     if (text.isEmpty()) {
-        writeBlank(row, column, code);
+        writeBlank(row, column, format);
         return;
     }
     const lxw_error rc =
         worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column),
                                utf8(leftCharacters(text, MaxCellTextLength)).constData(),
-                               format(code));
+                               format.m_format);
     checkCell(rc, row, column);
 }
 
-void XlsxWriter::writeNumber(int row, int column, double value, const QString& code)
+void XlsxWriter::writeNumber(int row, int column, double value, Format format)
 {
     if (!m_sheet)
         return;
     const lxw_error rc =
-        worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value, format(code));
+        worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value, format.m_format);
     checkCell(rc, row, column);
 }
 
-void XlsxWriter::writeDateTime(int row, int column, const QDateTime& value, const QString& code)
+void XlsxWriter::writeDateTime(int row, int column, const QDateTime& value, Format format)
 {
     if (!m_sheet)
         return;
     const QDate d = value.date();
     if (!d.isValid() || d.year() < 1900 || d.year() > 9999) {
-        writeText(row, column, value.toString(u"yyyy-MM-dd hh:mm:ss"_s), code);
+        writeText(row, column, value.toString(u"yyyy-MM-dd hh:mm:ss"_s), format);
         return;
     }
     const QTime t = value.time();
     lxw_datetime when{d.year(),   d.month(),  d.day(),
                       t.hour(),   t.minute(), t.second() + t.msec() / 1000.0};
     const lxw_error rc =
-        worksheet_write_datetime(m_sheet, lxw_row_t(row), lxw_col_t(column), &when, format(code));
+        worksheet_write_datetime(m_sheet, lxw_row_t(row), lxw_col_t(column), &when, format.m_format);
     checkCell(rc, row, column);
 }
 
-void XlsxWriter::writeBlank(int row, int column, const QString& code)
+void XlsxWriter::writeBlank(int row, int column, Format format)
 {
-    if (!m_sheet || code.isEmpty())
+    if (!m_sheet || !format.m_format)
         return;
-    checkCell(worksheet_write_blank(m_sheet, lxw_row_t(row), lxw_col_t(column), format(code)),
+    checkCell(worksheet_write_blank(m_sheet, lxw_row_t(row), lxw_col_t(column), format.m_format),
               row, column);
 }
 

@@ -16,12 +16,24 @@ namespace sheet {
 /// The longest text a cell holds; longer texts are cut to it rather than refused.
 inline constexpr int MaxCellTextLength = 32767;
 
-/// A workbook being written. Cells go to the worksheet added last; formats are number-format
-/// codes ("@", "0.00", "#,##0.00", "yyyy-mm-dd"), an empty code meaning the general format.
-/// Failures are kept, not thrown: close() returns false and errorText() says why.
+/// A workbook being written. Cells go to the worksheet added last. Failures are kept, not
+/// thrown: close() returns false and errorText() says why.
 class XlsxWriter
 {
 public:
+    /// A number format of this workbook, made once by numberFormat() for any number of cells;
+    /// the default one is the general format.
+    class Format
+    {
+    public:
+        Format() : m_format(nullptr) {}
+
+    private:
+        friend class XlsxWriter;
+        explicit Format(lxw_format* format) : m_format(format) {}
+        lxw_format* m_format;
+    };
+
     explicit XlsxWriter(const QString& path);
     ~XlsxWriter();
     XlsxWriter(const XlsxWriter&) = delete;
@@ -31,12 +43,16 @@ public:
     /// given one made acceptable (see sheetName). Empty when the workbook could not be begun.
     QString addWorksheet(const QString& name);
 
-    void writeText(int row, int column, const QString& text, const QString& format = {});
-    void writeNumber(int row, int column, double value, const QString& format = {});
+    /// The format of a number-format code ("@", "0.00", "#,##0.00", "yyyy-mm-dd"); the empty
+    /// code is the general format.
+    Format numberFormat(const QString& code);
+
+    void writeText(int row, int column, const QString& text, Format format = {});
+    void writeNumber(int row, int column, double value, Format format = {});
     /// Dates before 1900 cannot be held by a spreadsheet; they are written as their text.
-    void writeDateTime(int row, int column, const QDateTime& value, const QString& format);
-    /// An empty cell that keeps its format (an empty cell without format writes nothing).
-    void writeBlank(int row, int column, const QString& format);
+    void writeDateTime(int row, int column, const QDateTime& value, Format format);
+    /// An empty cell that keeps its format (an empty cell in the general format writes nothing).
+    void writeBlank(int row, int column, Format format);
     /// Width in characters of the default font.
     void setColumnWidth(int column, double width);
 
@@ -51,7 +67,6 @@ public:
     static QString sheetName(const QString& name, const QStringList& taken = {});
 
 private:
-    lxw_format* format(const QString& code);
     void fail(const QString& text);
     /// Records a refused cell (beyond the sheet's size, a text that is not valid, ...).
     void checkCell(int rc, int row, int column);

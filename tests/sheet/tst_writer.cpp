@@ -53,14 +53,16 @@ void TstWriter::roundTrip()
         writer.writeText(0, 1, u"价值"_s);
         writer.writeText(0, 2, u"日期"_s);
         writer.writeText(0, 3, u"备注"_s);
-        writer.writeText(1, 0, u"007"_s, u"@"_s);
-        writer.writeNumber(1, 1, 1234.5, u"#,##0.00"_s);
-        writer.writeDateTime(1, 2, QDateTime(QDate(2024, 2, 29), QTime(0, 0)), u"yyyy-mm-dd"_s);
-        writer.writeText(1, 3, longText, u"@"_s);
-        writer.writeBlank(2, 0, u"@"_s);
-        writer.writeNumber(2, 1, 3, u"0.00"_s);
+        const XlsxWriter::Format text = writer.numberFormat(u"@"_s);
+        writer.writeText(1, 0, u"007"_s, text);
+        writer.writeNumber(1, 1, 1234.5, writer.numberFormat(u"#,##0.00"_s));
+        writer.writeDateTime(1, 2, QDateTime(QDate(2024, 2, 29), QTime(0, 0)),
+                             writer.numberFormat(u"yyyy-mm-dd"_s));
+        writer.writeText(1, 3, longText, text);
+        writer.writeBlank(2, 0, text);
+        writer.writeNumber(2, 1, 3, writer.numberFormat(u"0.00"_s));
         writer.writeDateTime(2, 2, QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58)),
-                             u"yyyy-mm-dd hh:mm:ss"_s);
+                             writer.numberFormat(u"yyyy-mm-dd hh:mm:ss"_s));
         writer.writeNumber(2, 3, -0.0001); // never "-1e-04"
         writer.setColumnWidth(3, 40);
         QCOMPARE(writer.addWorksheet(u"设备_清单"_s), u"设备_清单 (2)"_s);
