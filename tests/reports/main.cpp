@@ -1,0 +1,4 @@
+#include "testmain.h"
+#include "tst_statistics.h"
+
+EQ_TEST_MAIN(TstStatistics)
