@@ -9,6 +9,7 @@
 #include "dbgrideh.h"
 #include "dmdata.h"
 #include "endrequest.h"
+#include "frmcltstatcx.h"
 #include "frmcodeman.h"
 #include "frmoperlogin.h"
 #include "frmtreecodeman.h"
@@ -118,7 +119,7 @@ const QStringList& notYetAvailable()
         u"Action101"_s, u"Action102"_s, u"Action103"_s, u"Action208"_s, u"Action209"_s,
         u"Action210"_s, u"Action301"_s, u"Action302"_s, u"Action303"_s, u"Action304"_s,
         u"Action305"_s, u"Action306"_s, u"Action307"_s, u"Action308"_s, u"Action309"_s,
-        u"Action310"_s, u"Action311"_s, u"Action401"_s, u"Action402"_s, u"Action403"_s,
+        u"Action310"_s, u"Action311"_s, u"Action402"_s, u"Action403"_s,
         u"Action404"_s, u"Action501"_s, u"Action502"_s, u"Action503"_s, u"Action504"_s,
         u"Action907"_s, u"Action31"_s};
     return names;
@@ -357,6 +358,8 @@ void TFrmMain::connectCommands()
     };
     for (const auto& [name, slot] : commands)
         connect(m_actions.value(name), &QAction::triggered, this, slot);
+    connect(action(u"Action401"_s), &QAction::triggered, this,
+            [this] { reports::ShowStatistics(this); });
     connect(action(u"N5"_s), &QAction::triggered, this, &QWidget::close);
     connect(action(u"ToolButton10"_s), &QAction::triggered, this, &QWidget::close);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] {

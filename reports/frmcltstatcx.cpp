@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QListWidget>
 #include <QPainter>
 #include <QPieSeries>
@@ -41,7 +42,27 @@ constexpr int ChartPage = 0;
 constexpr int ListPage = 1;
 // Slices smaller than this share of the whole carry no label on the pie, where their labels
 // would pile onto each other; the legend names every slice with its share.
-constexpr double SmallestLabelledShare = 0.02;
+constexpr double SmallestLabelledShare = 0.03;
+// Neighbouring slices get clearly different colours (the chart theme's own shades of one hue
+// are hard to tell apart once there are more than a handful of groups).
+const QColor SliceColours[] = {
+    QColor(0x4e, 0x79, 0xa7), QColor(0xf2, 0x8e, 0x2b), QColor(0x59, 0xa1, 0x4f),
+    QColor(0xe1, 0x57, 0x59), QColor(0x76, 0xb7, 0xb2), QColor(0xed, 0xc9, 0x48),
+    QColor(0xb0, 0x7a, 0xa1), QColor(0xff, 0x9d, 0xa7), QColor(0x9c, 0x75, 0x5f),
+    QColor(0xba, 0xb0, 0xac), QColor(0x2f, 0x5d, 0x8a), QColor(0xc4, 0x6a, 0x12),
+    QColor(0x3d, 0x7a, 0x35), QColor(0xa8, 0x3b, 0x3d), QColor(0x4f, 0x8f, 0x8a),
+    QColor(0xb8, 0x9a, 0x1e), QColor(0x83, 0x57, 0x7a), QColor(0x6b, 0x6b, 0x6b),
+};
+
+QString percentText(double share)
+{
+    return u"  "_s + QString::number(share * 100.0, 'f', 1) + u'%';
+}
+
+QString shownName(const QString& groupName)
+{
+    return groupName.trimmed().isEmpty() ? u"（未填）"_s : groupName;
+}
 
 QList<grid::GridColumn> designedColumns()
 {
@@ -107,10 +128,15 @@ QString emptyChartTitle(int grouping)
     return chartTitle(grouping) + u"（没有符合条件的设备）"_s;
 }
 
+QString legendLabel(const QString& groupName, double share)
+{
+    return shownName(groupName) + percentText(share);
+}
+
 QString sliceLabel(const QString& groupName, double share)
 {
-    const QString name = groupName.trimmed().isEmpty() ? u"（未填）"_s : groupName;
-    return name + u"  "_s + QString::number(share * 100.0, 'f', 1) + u'%';
+    const QString lastPart = groupName.section(u'\\', -1, -1, QString::SectionSkipEmpty);
+    return shownName(lastPart) + percentText(share);
 }
 
 TfrmCltStatCx::TfrmCltStatCx(QWidget* parent)
@@ -142,8 +168,8 @@ TfrmCltStatCx::TfrmCltStatCx(QWidget* parent)
 
     for (const StatGrouping& grouping : StatGroupings())
         ListBox1->addItem(grouping.caption);
-    m_ui->pcGrouping->setFixedWidth(170);
     m_ui->Splitter1->setStretchFactor(1, 1);
+    m_ui->Splitter1->setSizes({170, width() - 170});
     for (int width : {150, 150, 180, 50}) {
         auto* panel = new QLabel(StatusBar1);
         panel->setFixedWidth(width);
@@ -202,8 +228,7 @@ void TfrmCltStatCx::setUpChart()
     chart->legend()->setShowToolTips(true);
     m_series = new QPieSeries(chart);
     m_series->setObjectName(u"Series1"_s);
-    m_series->setPieSize(0.62);
-    m_series->setHorizontalPosition(0.45);
+    m_series->setPieSize(0.58);
     chart->addSeries(m_series);
     DBChart1->setChart(chart);
     DBChart1->setRenderHint(QPainter::Antialiasing);
@@ -286,14 +311,21 @@ void TfrmCltStatCx::fillChart(int grouping)
     double total = 0;
     for (int row = 0; row < QryTable->recordCount(); ++row)
         total += QryTable->cell(row, numberColumn).asFloat();
+    QStringList legendTexts;
     for (int row = 0; row < QryTable->recordCount(); ++row) {
         const double count = QryTable->cell(row, numberColumn).asFloat();
         const double share = total > 0 ? count / total : 0;
-        QPieSlice* slice =
-            m_series->append(sliceLabel(QryTable->cell(row, nameColumn).asString(), share), count);
+        const QString name = QryTable->cell(row, nameColumn).asString();
+        QPieSlice* slice = m_series->append(sliceLabel(name, share), count);
         slice->setLabelVisible(share >= SmallestLabelledShare);
         slice->setLabelArmLengthFactor(0.12);
+        slice->setColor(SliceColours[row % std::size(SliceColours)]);
+        slice->setBorderColor(Qt::white);
+        legendTexts.append(legendLabel(name, share));
     }
+    const QList<QLegendMarker*> markers = chart()->legend()->markers(m_series);
+    for (qsizetype i = 0; i < markers.size() && i < legendTexts.size(); ++i)
+        markers.at(i)->setLabel(legendTexts.at(i));
     chart()->setTitle(chartTitle(grouping));
 }
 
@@ -307,6 +339,9 @@ void TfrmCltStatCx::btnDYClick()
 
 void TfrmCltStatCx::printChart()
 {
+    // The chart lays out its title and legend on a posted request; a print straight after a run
+    // would otherwise draw the previous title and no legend.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                       QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));

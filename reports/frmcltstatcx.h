@@ -65,7 +65,10 @@ QString statisticsSql(const StatCriteria& criteria);
 QString chartTitle(int grouping);
 QString emptyChartTitle(int grouping);
 
-/// The text of a slice (and of its legend entry): the group's name and its share in percent.
+/// The legend's text for a group: its name and its share in percent.
+QString legendLabel(const QString& groupName, double share);
+/// The text beside a slice: the last part of a category or department path (the legend holds
+/// the whole path) and the share in percent.
 QString sliceLabel(const QString& groupName, double share);
 
 class TfrmCltStatCx : public QDialog

@@ -16,6 +16,8 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QFile>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QListWidget>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -364,9 +366,16 @@ void TstStatistics::regroupingRetitles()
     w->ListBox1->setCurrentRow(1);
     QCOMPARE(w->DBGridEh1->column(0).caption, u"使用部门"_s);
     QCOMPARE(w->chart()->title(), u"使用部门/设备数据分析图"_s);
-    // One slice per group, valued by its count, labelled with its name and share.
-    QCOMPARE(sliceLabels(*w), (QStringList{u"\\生产部  25.0%=1"_s, u"\\生产部\\一车间  25.0%=1"_s,
+    // One slice per group, valued by its count, marked with its name and share: the last part
+    // of the path beside the slice, the whole path in the legend.
+    QCOMPARE(sliceLabels(*w), (QStringList{u"一车间  25.0%=1"_s, u"生产部  25.0%=1"_s,
                                            u"（未填）  25.0%=1"_s, u"（未填）  25.0%=1"_s}));
+    QStringList legend;
+    for (const QLegendMarker* marker : w->chart()->legend()->markers(w->Series1()))
+        legend.append(marker->label());
+    legend.sort();
+    QCOMPARE(legend, (QStringList{u"\\生产部  25.0%"_s, u"\\生产部\\一车间  25.0%"_s,
+                                  u"（未填）  25.0%"_s, u"（未填）  25.0%"_s}));
 }
 
 void TstStatistics::emptyResultEmptiesChart()
