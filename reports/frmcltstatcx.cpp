@@ -6,6 +6,7 @@
 #include "dbgrideh.h"
 #include "dmdata.h"
 #include "gridprint.h"
+#include "keyfilter.h"
 #include "modalrunner.h"
 #include "reportui.h"
 #include "resources.h"
@@ -197,6 +198,7 @@ TfrmCltStatCx::TfrmCltStatCx(QWidget* parent)
         connect(picker, &widgets::DateTickEdit::changed, this, &TfrmCltStatCx::RefreshStatistics);
     connect(btnDY, &QPushButton::clicked, this, &TfrmCltStatCx::btnDYClick);
     connect(Button1, &QPushButton::clicked, this, &TfrmCltStatCx::Button1Click);
+    new widgets::KeyFilter(this); // Enter moves on; Escape closes the window
     ListBox1->setFocus();
 }
 
