@@ -11,6 +11,7 @@
 #include "dlgsetcx.h"
 #include "dmdata.h"
 #include "endrequest.h"
+#include "frmcltstatcx.h"
 #include "frmcodeman.h"
 #include "frmdataback.h"
 #include "frmdataclear.h"
@@ -126,7 +127,7 @@ const QList<ActionDef>& actionTable()
 const QStringList& notYetAvailable()
 {
     static const QStringList names{
-        u"Action401"_s, u"Action501"_s};
+        u"Action501"_s};
     return names;
 }
 
@@ -379,6 +380,8 @@ void TFrmMain::connectCommands()
     for (const auto& [name, slot] : commands)
         connect(m_actions.value(name), &QAction::triggered, this, slot);
     connectReportCommands();
+    connect(action(u"Action401"_s), &QAction::triggered, this,
+            [this] { reports::ShowStatistics(this); });
     connect(action(u"N5"_s), &QAction::triggered, this, &QWidget::close);
     connect(action(u"ToolButton10"_s), &QAction::triggered, this, &QWidget::close);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] {

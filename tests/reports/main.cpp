@@ -1,4 +1,5 @@
 #include "testmain.h"
 #include "tst_catalogue.h"
+#include "tst_statistics.h"
 
-EQ_TEST_MAIN(TstCatalogue)
+EQ_TEST_MAIN(TstCatalogue, TstStatistics)

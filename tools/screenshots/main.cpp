@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -49,6 +50,7 @@ namespace {
 QString g_folder;
 QStringList g_saved;
 QString g_label; // tells apart two pictures of one window, e.g. "add" and "edit"
+QString g_previewName = u"PrintGrid"_s; // what the next print preview is saved as
 
 
 void settle()
@@ -84,6 +86,26 @@ bool answerLogin(QDialog& dialog)
     return true;
 }
 
+// The statistics over every start-of-use date: the list and the chart by status, the chart by
+// category (many groups), and the chart's print preview.
+void photographStatistics(QDialog& dialog)
+{
+    dialog.resize(1000, 640);
+    dialog.findChild<QWidget*>(u"dtpfromDate"_s)->findChild<QCheckBox*>()->setChecked(false);
+    auto* groupings = dialog.findChild<QListWidget*>(u"ListBox1"_s);
+    auto* pages = dialog.findChild<QTabWidget*>(u"PageControl1"_s);
+    groupings->setCurrentRow(2);
+    save(&dialog, u"TfrmCltStatCx-list"_s);
+    pages->setCurrentIndex(0);
+    save(&dialog, u"TfrmCltStatCx-chart"_s);
+    groupings->setCurrentRow(0);
+    save(&dialog, u"TfrmCltStatCx-chart-types"_s);
+    groupings->setCurrentRow(2);
+    g_previewName = u"PrintChart"_s;
+    dialog.findChild<QPushButton*>(u"btnDY"_s)->click();
+    g_previewName = u"PrintGrid"_s;
+}
+
 // Every dialog is shown, photographed and cancelled; the login is answered as "admin".
 int photographDialog(QDialog& dialog)
 {
@@ -91,7 +113,7 @@ int photographDialog(QDialog& dialog)
     if (name == u"PreviewDialog"_s)
         dialog.resize(1000, 900);
     if (qobject_cast<QPrintPreviewDialog*>(&dialog)) {
-        name = u"PrintGrid"_s;
+        name = g_previewName;
         dialog.resize(900, 1000);
     }
     dialog.show();
@@ -101,6 +123,11 @@ int photographDialog(QDialog& dialog)
         loading.start();
         while (loading.elapsed() < 500)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    if (name == u"TfrmCltStatCx"_s) {
+        photographStatistics(dialog);
+        dialog.hide();
+        return QDialog::Rejected;
     }
     save(&dialog, g_label.isEmpty() ? name : name + u'-' + g_label);
     // The code lists' "打印" shows what the grid printer makes of a list.
@@ -330,7 +357,7 @@ int main(int argc, char** argv)
     main.ListView1->setCurrentRow(0);
     for (const QString& command :
          {u"Action105"_s, u"Action205"_s, u"Action204"_s, u"Action104"_s, u"Action103"_s,
-          u"Action102"_s, u"Action101"_s, u"Action302"_s})
+          u"Action102"_s, u"Action101"_s, u"Action302"_s, u"Action401"_s})
         main.action(command)->trigger();
 
     // The editors, on the equipment with the most accessories so the pictures show real rows.
