@@ -4,6 +4,7 @@
 #include "benchbackup.h"
 #include "benchdata.h"
 #include "benchexport.h"
+#include "benchimport.h"
 #include "benchrefresh.h"
 #include "benchreport.h"
 #include "benchthumbnails.h"
@@ -81,6 +82,8 @@ int main(int argc, char** argv)
         if (count == sizes.last() && !bench::benchBackup(path, label))
             return 1;
         if (count == 10000 && !bench::benchExport(path, label))
+            return 1;
+        if (count == 10000 && !bench::benchImport(count, label))
             return 1;
     }
     return bench::benchThumbnails(folder) ? 0 : 1;

@@ -180,6 +180,7 @@ public Q_SLOTS:
     void Action204Execute();
     void Action205Execute();
     void Action206Execute();
+    void Action501Execute();
     void Action502Execute();
     void Action503Execute();
     void Action504Execute();

@@ -14,6 +14,7 @@
 #include "frmcodeman.h"
 #include "frmdataback.h"
 #include "frmdataclear.h"
+#include "frmexcelimport.h"
 #include "frmmodpass.h"
 #include "frmopergl.h"
 #include "frmoperlogin.h"
@@ -124,7 +125,7 @@ const QStringList& notYetAvailable()
     static const QStringList names{
         u"Action301"_s, u"Action302"_s, u"Action303"_s, u"Action304"_s, u"Action305"_s,
         u"Action306"_s, u"Action307"_s, u"Action308"_s, u"Action309"_s, u"Action310"_s,
-        u"Action311"_s, u"Action401"_s, u"Action501"_s, u"Action31"_s};
+        u"Action311"_s, u"Action401"_s, u"Action31"_s};
     return names;
 }
 
@@ -353,6 +354,7 @@ void TFrmMain::connectCommands()
         {u"Action204"_s, &TFrmMain::Action204Execute},
         {u"Action205"_s, &TFrmMain::Action205Execute},
         {u"Action206"_s, &TFrmMain::Action206Execute},
+        {u"Action501"_s, &TFrmMain::Action501Execute},
         {u"Action502"_s, &TFrmMain::Action502Execute},
         {u"Action503"_s, &TFrmMain::Action503Execute},
         {u"Action504"_s, &TFrmMain::Action504Execute},
@@ -573,6 +575,12 @@ void TFrmMain::Action906Execute()
         data::SaveGridLayout(DBGridEh2, u"detail1"_s);
     else if (DetailPage == 3)
         data::SaveGridLayout(DBGridEh3, u"detail2"_s);
+}
+
+void TFrmMain::Action501Execute()
+{
+    maint::TfrmExcelImport wizard(this);
+    wizard.ImportFromSheet(u"sets"_s);
 }
 
 void TFrmMain::Action502Execute()

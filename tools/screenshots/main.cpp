@@ -11,6 +11,7 @@
 #include "dlgsetxz.h"
 #include "eventregister.h"
 #include "eventstatistics.h"
+#include "frmexcelimport.h"
 #include "frmmain.h"
 #include "frmopergl.h"
 #include "inifile.h"
@@ -80,6 +81,9 @@ int photographDialog(QDialog& dialog)
         while (loading.elapsed() < 500)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
+    auto* wizard = qobject_cast<maint::TfrmExcelImport*>(&dialog);
+    if (wizard)
+        wizard->edtXlsFileName->setText(wizard->edtSamplePath->text());
     save(&dialog, g_label.isEmpty() ? name : name + u'-' + g_label);
     // The code lists' "打印" shows what the grid printer makes of a list.
     if (name == u"TFrmCodeMan"_s)
@@ -93,6 +97,13 @@ int photographDialog(QDialog& dialog)
         pages && name == u"TFrmUserInfo"_s) {
         pages->setCurrentIndex(1);
         save(&dialog, u"TFrmUserInfo-other"_s);
+    }
+    // The import wizard walks through its pages on the sample workbook.
+    if (wizard) {
+        for (int step = 1; step <= 3; ++step) {
+            wizard->Button4Click();
+            save(&dialog, name + u'-' + QString::number(step));
+        }
     }
     if (auto* name = dialog.findChild<QComboBox*>(u"cbbOperName"_s)) {
         name->setEditText(u"admin"_s);
@@ -260,7 +271,7 @@ int main(int argc, char** argv)
     picker.PickEquipment(QString());
     main.SpeedButton2->click(); // the advanced search, as its button opens it
 
-    for (const QString& command : {u"Action503"_s, u"Action502"_s})
+    for (const QString& command : {u"Action503"_s, u"Action502"_s, u"Action501"_s})
         main.action(command)->trigger();
     maint::SelectFolder(QDir::tempPath(), &main);
     photographEventWindows(main);
