@@ -49,8 +49,12 @@ bool writeWorkbook(const QString& path, int count)
     return book.close();
 }
 
+// A new SQLite register: the file is made first, since the connection opens only existing ones.
 sqlite3* openDatabase(const QString& path, db::Connection& connection)
 {
+    sqlite3* made = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &made);
+    sqlite3_close(made);
     db::ConnectionSettings settings;
     settings.database = path;
     connection.open(settings);

@@ -72,8 +72,11 @@ private:
     const QStringList* m_items;
 };
 
-void setColumnWidths(QTableView* view, int width)
+// The worksheet and preview columns start 75 pixels wide, or as wide as a date where the font
+// needs more.
+void setColumnWidths(QTableView* view)
 {
+    const int width = std::max(75, view->fontMetrics().horizontalAdvance(u"0000-00-00"_s) + 12);
     for (int c = 0; c < view->model()->columnCount(); ++c)
         view->setColumnWidth(c, width);
 }
@@ -177,7 +180,7 @@ void TfrmExcelImport::ComboBox1Change()
         corva::ShowMess(m_reader.errorText(), corva::Warning);
     const QStringList names = importColumnNames(m_sheet.columnNames);
     m_sheetModel.setSheet(&m_sheet, names);
-    setColumnWidths(DBGridEh1, 75);
+    setColumnWidths(DBGridEh1);
     m_pickList.clear();
     for (const QString& name : names) {
         if (!m_pickList.contains(name))
@@ -236,7 +239,7 @@ void TfrmExcelImport::loadMapping()
     LoadImportMapping(FTargetTable, fields);
     Mapping.setFields(fields);
     Preview.reset(FTargetTable, fields);
-    setColumnWidths(DBGridEh3, 75);
+    setColumnWidths(DBGridEh3);
 }
 
 void TfrmExcelImport::FillPreview()
@@ -256,7 +259,7 @@ void TfrmExcelImport::FillPreview()
                 ProgressBar1->setValue(row);
         });
     }
-    setColumnWidths(DBGridEh3, 75);
+    setColumnWidths(DBGridEh3);
     ProgressBar1->hide();
     QApplication::restoreOverrideCursor();
     if (!outcome.ok)

@@ -10,11 +10,11 @@ import sys
 
 import openpyxl
 
-HEADINGS = [
-    "设备编号", "设备名称", "设备类型", "规格", "主机编号", "制造厂家", "出厂日期", "出厂编号",
-    "购置日期", "设备原值", "启用日期", "安装地点", "使用部门", "设备状态", "数量", "单位", "单价",
-    "金额", "验收使用情况", "使用人", "备注信息", "制单人员", "其他费用",
-]
+# The headings of the sample workbook, which are those of the seeded mapping.
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources"))
+from make_sample import HEADINGS  # noqa: E402
+
 COL = {h: i for i, h in enumerate(HEADINGS)}
 
 

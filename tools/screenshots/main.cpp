@@ -152,6 +152,8 @@ void addOperatorsAndOrganisation()
                "F_Manager = '李建华',F_Phone = '0411-88886666',F_HandPhone = '13900001111',"
                "F_HomePage = 'www.example.com',F_Email = 'info@example.com',"
                "F_Enroler = '王志刚',F_Mem = '专业生产数控机床及配件。'"_s);
+}
+
 // The registers over all dates (the demo's records are older than this month) with an editor
 // on their first row, and the statistics lists after a query.
 void photographEventWindows(reg::TFrmMain& main)
