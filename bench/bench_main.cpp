@@ -4,6 +4,7 @@
 #include "benchbackup.h"
 #include "benchdata.h"
 #include "benchexport.h"
+#include "benchimport.h"
 #include "benchrefresh.h"
 #include "benchregisters.h"
 #include "benchreport.h"
@@ -82,6 +83,8 @@ int main(int argc, char** argv)
         if (count == sizes.last() && !bench::benchBackup(path, label))
             return 1;
         if (count == 10000 && !bench::benchExport(path, label))
+            return 1;
+        if (count == 10000 && !bench::benchImport(count, label))
             return 1;
     }
     if (sizes.contains(100000) && !bench::benchRegisterOpen(folder))

@@ -182,6 +182,7 @@ public Q_SLOTS:
     void Action206Execute();
     void Action301Execute();
     void Action31Execute();
+    void Action501Execute();
     void Action502Execute();
     void Action503Execute();
     void Action504Execute();

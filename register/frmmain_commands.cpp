@@ -15,6 +15,7 @@
 #include "frmcodeman.h"
 #include "frmdataback.h"
 #include "frmdataclear.h"
+#include "frmexcelimport.h"
 #include "frmmodpass.h"
 #include "frmopergl.h"
 #include "frmoperlogin.h"
@@ -123,14 +124,6 @@ const QList<ActionDef>& actionTable()
     return table;
 }
 
-// The commands whose windows come with later work: present, governed by rights, disabled.
-const QStringList& notYetAvailable()
-{
-    static const QStringList names{
-        u"Action501"_s};
-    return names;
-}
-
 // A menu as a list of action names; an empty name stands for a separator.
 struct MenuDef
 {
@@ -220,8 +213,6 @@ void TFrmMain::createActions()
 {
     for (const ActionDef& def : actionTable())
         addAction(def.name, def.caption, def.icon);
-    for (const QString& name : notYetAvailable())
-        m_actions.value(name)->setEnabled(false);
     for (const QString& name : {u"nshitu1"_s, u"nshitu2"_s, u"nshitu3"_s}) {
         m_actions.value(name)->setCheckable(true);
         m_actions.value(name)->setChecked(true);
@@ -358,6 +349,7 @@ void TFrmMain::connectCommands()
         {u"Action206"_s, &TFrmMain::Action206Execute},
         {u"Action301"_s, &TFrmMain::Action301Execute},
         {u"Action31"_s, &TFrmMain::Action31Execute},
+        {u"Action501"_s, &TFrmMain::Action501Execute},
         {u"Action502"_s, &TFrmMain::Action502Execute},
         {u"Action503"_s, &TFrmMain::Action503Execute},
         {u"Action504"_s, &TFrmMain::Action504Execute},
@@ -607,6 +599,12 @@ void TFrmMain::Action906Execute()
         data::SaveGridLayout(DBGridEh2, u"detail1"_s);
     else if (DetailPage == 3)
         data::SaveGridLayout(DBGridEh3, u"detail2"_s);
+}
+
+void TFrmMain::Action501Execute()
+{
+    maint::TfrmExcelImport wizard(this);
+    wizard.ImportFromSheet(u"sets"_s);
 }
 
 void TFrmMain::Action502Execute()

@@ -13,6 +13,7 @@
 #include "dlgsetxz.h"
 #include "eventregister.h"
 #include "eventstatistics.h"
+#include "frmexcelimport.h"
 #include "frmmain.h"
 #include "catalogue.h"
 #include "dmdata.h"
@@ -129,6 +130,9 @@ int photographDialog(QDialog& dialog)
         dialog.hide();
         return QDialog::Rejected;
     }
+    auto* wizard = qobject_cast<maint::TfrmExcelImport*>(&dialog);
+    if (wizard)
+        wizard->edtXlsFileName->setText(wizard->edtSamplePath->text());
     save(&dialog, g_label.isEmpty() ? name : name + u'-' + g_label);
     // The code lists' "打印" shows what the grid printer makes of a list.
     if (name == u"TFrmCodeMan"_s)
@@ -148,6 +152,13 @@ int photographDialog(QDialog& dialog)
         dialog.findChild<QListWidget*>(u"ListBox1"_s)->setCurrentRow(2);
         dialog.findChild<QPushButton*>(u"Button4"_s)->click();
         dialog.findChild<QPushButton*>(u"Button3"_s)->click();
+    }
+    // The import wizard walks through its pages on the sample workbook.
+    if (wizard) {
+        for (int step = 1; step <= 3; ++step) {
+            wizard->Button4Click();
+            save(&dialog, name + u'-' + QString::number(step));
+        }
     }
     if (answerLogin(dialog))
         return dialog.result();
@@ -378,7 +389,7 @@ int main(int argc, char** argv)
     picker.PickEquipment(QString());
     main.SpeedButton2->click(); // the advanced search, as its button opens it
 
-    for (const QString& command : {u"Action503"_s, u"Action502"_s})
+    for (const QString& command : {u"Action503"_s, u"Action502"_s, u"Action501"_s})
         main.action(command)->trigger();
     maint::SelectFolder(QDir::tempPath(), &main);
     photographEventWindows(main);
