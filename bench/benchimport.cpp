@@ -31,6 +31,8 @@ bool writeWorkbook(const QString& path, int count)
     sheet::XlsxWriter book(path);
     book.addWorksheet(QStringLiteral("设备资料"));
     const QList<data::ImportColumn>& columns = data::importColumns();
+    const sheet::XlsxWriter::Format money = book.numberFormat(QStringLiteral("#,##0.00"));
+    const sheet::XlsxWriter::Format day = book.numberFormat(QStringLiteral("yyyy-mm-dd"));
     for (int c = 0; c < columns.size(); ++c)
         book.writeText(0, c, columns[c].title);
     for (int r = 1; r <= count; ++r) {
@@ -38,10 +40,10 @@ bool writeWorkbook(const QString& path, int count)
             const maint::TargetColumn target =
                 maint::targetColumn(QStringLiteral("sets"), columns[c].field);
             if (target.kind == maint::ValueKind::Number)
-                book.writeNumber(r, c, 1000.0 + r * 0.25 + c, QStringLiteral("#,##0.00"));
+                book.writeNumber(r, c, 1000.0 + r * 0.25 + c, money);
             else if (target.kind == maint::ValueKind::Date)
                 book.writeDateTime(r, c, QDateTime(QDate(2020, 1, 1).addDays(r % 1500), QTime()),
-                                   QStringLiteral("yyyy-mm-dd"));
+                                   day);
             else
                 book.writeText(r, c, columns[c].title + QString::number(r));
         }

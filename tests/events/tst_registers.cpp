@@ -299,7 +299,7 @@ void TstRegisters::printCommands()
     QCOMPARE(ran.size(), 3);
     QVERIFY2(ran.last().contains(u"FileDialog"_s), qPrintable(ran.last()));
 
-    reg.Edit1->setText(u"无此设备"_s);
+    reg.dtpFromDate->setDate(QDate::currentDate().addYears(1)); // no records from then on
     QVERIFY(reg.QryTable.isEmpty());
     reg.PrintRecordList();
     reg.PrintWorkOrder();
