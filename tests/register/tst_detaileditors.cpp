@@ -2,6 +2,7 @@
 
 #include "appvalues.h"
 #include "corva.h"
+#include "datamodule.h"
 #include "dberror.h"
 #include "dmdata.h"
 #include "endrequest.h"
@@ -70,18 +71,11 @@ void TstDetailEditors::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    app::SetConfigPath(m_dir->filePath(u"Config.ini"_s));
-    m_dm = std::make_unique<data::TdmData>();
-    data::dmData = m_dm.get();
     try {
-        m_dm->ADOcnn.open(eqtest::freshDatabase(*m_dir));
-        data::createSchema(m_dm->ADOcnn);
-        data::seedSchema(m_dm->ADOcnn);
+        m_dm = eqtest::openDataModule(*m_dir);
     } catch (const db::DbError& e) {
         QFAIL(qPrintable(e.message()));
     }
-    m_dm->IsConnected = true;
-    app::CurrentOperator = u"admin"_s;
     m_pump = addEquipment(u"P-1"_s, u"离心泵"_s, u"2020-05-01"_s);
     m_valve = addEquipment(u"V-2"_s, u"闸阀"_s, u"1900-08-14"_s);
 }

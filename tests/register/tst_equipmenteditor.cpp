@@ -2,6 +2,7 @@
 
 #include "appvalues.h"
 #include "corva.h"
+#include "datamodule.h"
 #include "datetickedit.h"
 #include "dbgrideh.h"
 #include "dberror.h"
@@ -78,13 +79,8 @@ void TstEquipmentEditor::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    app::SetConfigPath(m_dir->filePath(u"Config.ini"_s));
-    m_dm = std::make_unique<data::TdmData>();
-    data::dmData = m_dm.get();
     try {
-        m_dm->ADOcnn.open(eqtest::freshDatabase(*m_dir));
-        data::createSchema(m_dm->ADOcnn);
-        data::seedSchema(m_dm->ADOcnn);
+        m_dm = eqtest::openDataModule(*m_dir);
         const std::pair<QString, QString> nodes[] = {{u"001"_s, u"机械"_s},
                                                      {u"001001"_s, u"泵类"_s}};
         for (const auto& [code, name] : nodes) {
@@ -103,8 +99,6 @@ void TstEquipmentEditor::init()
     } catch (const db::DbError& e) {
         QFAIL(qPrintable(e.message()));
     }
-    m_dm->IsConnected = true;
-    app::CurrentOperator = u"admin"_s;
     addEquipment(u"A-001"_s, u"离心泵"_s);
     addEquipment(u"A-002"_s, u"阀门"_s);
     addEquipment(u"A-003"_s, u"车床"_s);

@@ -3,6 +3,7 @@
 #include "appvalues.h"
 #include "codetreeview.h"
 #include "corva.h"
+#include "datamodule.h"
 #include "dbgrideh.h"
 #include "dberror.h"
 #include "dmdata.h"
@@ -80,13 +81,8 @@ void TstMainWindow::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    app::SetConfigPath(m_dir->filePath(u"Config.ini"_s));
-    m_dm = std::make_unique<data::TdmData>();
-    data::dmData = m_dm.get();
     try {
-        m_dm->ADOcnn.open(eqtest::freshDatabase(*m_dir));
-        data::createSchema(m_dm->ADOcnn);
-        data::seedSchema(m_dm->ADOcnn);
+        m_dm = eqtest::openDataModule(*m_dir);
         const std::pair<QString, QString> tree[] = {
             {u"001"_s, u"机械"_s}, {u"001001"_s, u"泵类"_s}, {u"001002"_s, u"阀门"_s},
             {u"002"_s, u"机床"_s}, {u"003"_s, u"机"_s}};
@@ -108,8 +104,6 @@ void TstMainWindow::init()
     } catch (const db::DbError& e) {
         QFAIL(qPrintable(e.message()));
     }
-    m_dm->IsConnected = true;
-    app::CurrentOperator = u"admin"_s;
 
     addEquipment(u"A-001"_s, u"离心泵"_s, Pumps, Workshop1, 0, u"在用"_s, u"1900-08-14"_s,
                  u"备注一"_s);

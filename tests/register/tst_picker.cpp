@@ -3,6 +3,7 @@
 #include "appvalues.h"
 #include "codetreeview.h"
 #include "corva.h"
+#include "datamodule.h"
 #include "dbgrideh.h"
 #include "dberror.h"
 #include "dlgsetxz.h"
@@ -90,13 +91,8 @@ void TstPicker::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    app::SetConfigPath(m_dir->filePath(u"Config.ini"_s));
-    m_dm = std::make_unique<data::TdmData>();
-    data::dmData = m_dm.get();
     try {
-        m_dm->ADOcnn.open(eqtest::freshDatabase(*m_dir));
-        data::createSchema(m_dm->ADOcnn);
-        data::seedSchema(m_dm->ADOcnn);
+        m_dm = eqtest::openDataModule(*m_dir);
         const std::tuple<QString, QString, QString> tree[] = {
             {u"001"_s, u"机械"_s, u"\\\\机械"_s},
             {u"001001"_s, u"泵类"_s, Pumps},
@@ -113,8 +109,6 @@ void TstPicker::init()
     } catch (const db::DbError& e) {
         QFAIL(qPrintable(e.message()));
     }
-    m_dm->IsConnected = true;
-    app::CurrentOperator = u"admin"_s;
 
     addEquipment(u"A-001"_s, u"离心泵"_s, Pumps, u"JS-100"_s, 0, u"1900-08-14"_s);
     addEquipment(u"A-002"_s, u"50%浓度计"_s, Pumps, u"JS_200"_s, 0, u"2020-05-01"_s);

@@ -2,6 +2,7 @@
 
 #include "appvalues.h"
 #include "codetreeview.h"
+#include "datamodule.h"
 #include "datetickedit.h"
 #include "dberror.h"
 #include "dlgsetcx.h"
@@ -130,13 +131,8 @@ void TstSearch::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    app::SetConfigPath(m_dir->filePath(u"Config.ini"_s));
-    m_dm = std::make_unique<data::TdmData>();
-    data::dmData = m_dm.get();
     try {
-        m_dm->ADOcnn.open(eqtest::freshDatabase(*m_dir));
-        data::createSchema(m_dm->ADOcnn);
-        data::seedSchema(m_dm->ADOcnn);
+        m_dm = eqtest::openDataModule(*m_dir);
         const std::tuple<QString, QString, QString, QString> nodes[] = {
             {u"001"_s, u"机械"_s, u"\\\\机械"_s, u"type"_s},
             {u"001001"_s, u"泵类"_s, Pumps, u"type"_s},
@@ -181,8 +177,6 @@ void TstSearch::init()
     } catch (const db::DbError& e) {
         QFAIL(qPrintable(e.message()));
     }
-    m_dm->IsConnected = true;
-    app::CurrentOperator = u"admin"_s;
 }
 
 void TstSearch::cleanup()
