@@ -185,23 +185,29 @@ void InsertPreviewRows(db::Connection& connection, const ImportPreview& preview)
     const int rows = preview.rowCount();
     db::runInTransaction(connection, [&] {
         if (!columns.isEmpty()) {
+            // Many rows a statement, each statement prepared once for all its runs.
             const int perStatement =
                 std::clamp(MaxParameters / int(columns.size()), 1, MaxRowsPerInsert);
-            QString fullSql;
-            for (int first = 0; first < rows; first += perStatement) {
-                const int count = std::min(perStatement, rows - first);
-                if (count == perStatement && fullSql.isEmpty())
-                    fullSql = preview.insertSql(columns, count);
-                const QString sql =
-                    count == perStatement ? fullSql : preview.insertSql(columns, count);
-                db::Params params;
-                int parameter = 0;
+            auto valuesOf = [&](int first, int count) {
+                QVariantList values;
+                values.reserve(qsizetype(count) * columns.size());
                 for (int r = first; r < first + count; ++r) {
                     for (int c : columns)
-                        params.set(u"v"_s + QString::number(parameter++), preview.value(r, c));
+                        values.append(preview.value(r, c));
                 }
-                connection.exec(sql, params);
+                return values;
+            };
+            const int fullRuns = rows / perStatement;
+            if (fullRuns > 0) {
+                connection.execEach(preview.insertSql(columns, perStatement), fullRuns,
+                                    [&](int run) {
+                                        return valuesOf(run * perStatement, perStatement);
+                                    });
             }
+            const int rest = rows - fullRuns * perStatement;
+            if (rest > 0)
+                connection.execEach(preview.insertSql(columns, rest), 1,
+                                    [&](int) { return valuesOf(fullRuns * perStatement, rest); });
         }
         // Imported records are filed under their own key, like records made in the editor.
         connection.exec(u"update SETs set F_cltID = F_ID where F_cltID=0"_s);

@@ -12,6 +12,13 @@ public:
     virtual ~Backend_() = default;
     virtual void fetch(const QString& sql, const QVariantList& params, RowStore& rows) = 0;
     virtual qint64 exec(const QString& sql, const QVariantList& params) = 0;
+    /// One statement run once per set of values; the backends that can prepare it once do.
+    virtual void execEach(const QString& sql, int runs,
+                          const std::function<QVariantList(int)>& valuesOf)
+    {
+        for (int i = 0; i < runs; ++i)
+            exec(sql, valuesOf(i));
+    }
     /// Called before each statement; a lost connection is re-established here.
     virtual void ensureAlive() {}
     virtual sqlite3* sqliteHandle() const { return nullptr; }

@@ -194,6 +194,28 @@ qint64 Connection::exec(const QString& sql, const Params& params)
     }
 }
 
+void Connection::execEach(const QString& sql, int runs,
+                          const std::function<QVariantList(int run)>& valuesOf)
+{
+    if (!m_impl)
+        throw DbError(QStringLiteral("the database is not connected"));
+    const QString translated = m_dialect->translate(sql);
+    const auto style = m_settings.backend == Backend::Postgres
+                           ? sqltext::PlaceholderStyle::DollarNumber
+                           : sqltext::PlaceholderStyle::QuestionMark;
+    const sqltext::ParameterScan scan = sqltext::scanParameters(translated, style);
+    const QString text =
+        scan.names.isEmpty() ? translated : sqltext::applyEdits(translated, scan.edits);
+    m_impl->ensureAlive();
+    try {
+        m_impl->execEach(text, runs, valuesOf);
+    } catch (const DbError&) {
+        if (m_impl->lostConnection())
+            m_inTransaction = false;
+        throw;
+    }
+}
+
 void Connection::fetch(const QString& sql, const Params& params, RowStore& rows)
 {
     QVariantList values;

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -58,6 +59,11 @@ public:
 
     /// Runs statements that return no rows; the number of rows they changed.
     qint64 exec(const QString& sql, const Params& params = {});
+    /// Runs one statement that returns no rows once for each of `runs`, prepared once where the
+    /// backend allows: `valuesOf(i)` gives the values of run i in the order in which the
+    /// statement's parameters appear. The bulk path of imports.
+    void execEach(const QString& sql, int runs,
+                  const std::function<QVariantList(int run)>& valuesOf);
     /// Runs a query and loads all its rows into `rows`.
     void fetch(const QString& sql, const Params& params, RowStore& rows);
 

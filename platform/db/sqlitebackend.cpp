@@ -142,6 +142,26 @@ public:
         return changed;
     }
 
+    void execEach(const QString& sql, int runs,
+                  const std::function<QVariantList(int)>& valuesOf) override
+    {
+        const QByteArray text = sql.toUtf8();
+        Statement st;
+        check(sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &st.m_stmt, nullptr));
+        if (!st.m_stmt)
+            return;
+        for (int i = 0; i < runs; ++i) {
+            sqlite3_reset(st.m_stmt);
+            sqlite3_clear_bindings(st.m_stmt);
+            bind(st.m_stmt, valuesOf(i));
+            int rc;
+            while ((rc = sqlite3_step(st.m_stmt)) == SQLITE_ROW) {
+            }
+            if (rc != SQLITE_DONE)
+                throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        }
+    }
+
 private:
     void check(int rc) const
     {

@@ -393,6 +393,36 @@ void TstDataset::rollbackUndoes()
     QCOMPARE(columnTexts(ds, QStringLiteral("F_code")), QStringList{QStringLiteral("r2")});
 }
 
+// The prepared-once path: every run with its own values, in order; a failing run stops the
+// batch, and the transaction around it takes back the runs before it.
+void TstDataset::execEachRunsEveryRow()
+{
+    const QString insert =
+        QStringLiteral("insert into t_items(F_code, F_name, F_value) values(:code, :name, :value)");
+    auto values = [](int run) {
+        return QVariantList{QStringLiteral("e%1").arg(run), QStringLiteral("名'%1").arg(run),
+                            run * 1.5};
+    };
+    m_conn->execEach(insert, 3, values);
+    db::Dataset ds(m_conn.get());
+    ds.setSql(QStringLiteral("select F_code, F_name, F_value from t_items order by F_code"));
+    ds.open();
+    QCOMPARE(columnTexts(ds, QStringLiteral("F_code")),
+             (QStringList{QStringLiteral("e0"), QStringLiteral("e1"), QStringLiteral("e2")}));
+    QCOMPARE(columnTexts(ds, QStringLiteral("F_name")).last(), QStringLiteral("名'2"));
+    QCOMPARE(columnTexts(ds, QStringLiteral("F_value")).last(), QStringLiteral("3"));
+
+    m_conn->begin();
+    auto tooLongAtTwo = [](int run) {
+        return QVariantList{QStringLiteral("f%1").arg(run),
+                            run == 2 ? QString(300, QLatin1Char('x')) : QStringLiteral("ok"), 0.0};
+    };
+    QVERIFY_THROWS_EXCEPTION(db::DbError, m_conn->execEach(insert, 4, tooLongAtTwo));
+    m_conn->rollback();
+    ds.open();
+    QCOMPARE(ds.recordCount(), 3);
+}
+
 void TstDataset::modelOverDataset()
 {
     for (int i = 0; i < 5; ++i)

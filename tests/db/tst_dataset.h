@@ -25,6 +25,7 @@ private Q_SLOTS:
     void likePatterns();
     void identityNeverReused();
     void rollbackUndoes();
+    void execEachRunsEveryRow();
     void modelOverDataset();
     void lostServerComesBack();
 
