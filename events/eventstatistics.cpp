@@ -75,8 +75,6 @@ EventStatistics::EventStatistics(EventKind kind, QWidget* parent)
             connect(button, &QToolButton::clicked, this, slot);
     }
     connect(tbExit, &QToolButton::clicked, this, &QDialog::reject);
-    for (QToolButton* later : {tbPrint, tbSet, tbExpert})
-        later->setToolTip(u"尚未提供"_s);
 
     setUpEventGrid(DBGridEh1, &QryTable, def.columnsOf);
     DBGridEh1->setFooterRowCount(0);
