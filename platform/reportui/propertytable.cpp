@@ -1,6 +1,13 @@
 #include "propertytable.h"
 
+#include "modalrunner.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace reportui {
 
@@ -46,6 +53,11 @@ PropertyTable::PropertyTable(DesignDocument& doc, QWidget* parent)
     connect(&doc, &DesignDocument::changed, this, &PropertyTable::reload);
     connect(&doc, &DesignDocument::selectionChanged, this, &PropertyTable::reload);
     connect(this, &QTableWidget::itemChanged, this, &PropertyTable::commit);
+    connect(this, &QTableWidget::itemDoubleClicked, this, [this](QTableWidgetItem* item) {
+        if (item->column() == 1 && item->row() < m_rows.size()
+            && m_rows.at(item->row()).type == PropertyType::MultiLineText)
+            editMultiLine(item->row());
+    });
     reload();
 }
 
@@ -75,6 +87,11 @@ void PropertyTable::addRow(const PropertyDef& property)
         item->setText(shown(value, property.type));
         if (property.type == PropertyType::Choice)
             item->setToolTip(property.choices.join(u" / "_s));
+        if (property.type == PropertyType::MultiLineText) {
+            // Edited in its own dialog, so a line break can be typed.
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            item->setToolTip(u"双击编辑文本"_s);
+        }
     }
     setItem(row, 1, item);
 }
@@ -106,6 +123,30 @@ void PropertyTable::reload()
         }
     }
     m_loading = false;
+}
+
+void PropertyTable::editMultiLine(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    const PropertyDef property = m_rows.at(row);
+    const Selection at = m_doc.selection();
+    QDialog dialog(this);
+    dialog.setObjectName(u"MemoTextDialog"_s);
+    dialog.setWindowTitle(property.label);
+    auto* editor = new QPlainTextEdit(m_doc.value(at, property.key).toString(), &dialog);
+    editor->setObjectName(u"memoText"_s);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(u"确定"_s);
+    buttons->button(QDialogButtonBox::Cancel)->setText(u"取消"_s);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(editor);
+    layout->addWidget(buttons);
+    dialog.resize(420, 260);
+    if (widgets::execModal(dialog) == QDialog::Accepted)
+        m_doc.setValue(at, property.key, editor->toPlainText());
 }
 
 void PropertyTable::commit(QTableWidgetItem* item)

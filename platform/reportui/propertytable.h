@@ -17,6 +17,9 @@ public:
 
     /// The row showing that key, or -1.
     int rowOf(const QString& key) const;
+    /// Edits a multi-line property (a memo's text) in a dialog of its own, where Enter starts
+    /// a new line; a double click on its value does the same.
+    void editMultiLine(int row);
 
 private:
     void reload();

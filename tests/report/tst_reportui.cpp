@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -178,7 +179,13 @@ void TstReportUi::designerEditsAndSaves()
     QTemporaryDir dir;
     const QString path = dir.filePath(u"frList.fr3"_s);
     const QString hostile = u"名称 \"A&B\" <C> 'D'"_s;
+    const QString twoLines = u"第一行\n第二行"_s;
     widgets::ScopedModalHandler handler([&](QDialog& dialog) {
+        // A memo's text is typed in a dialog of its own, where Enter starts a new line.
+        if (dialog.objectName() == u"MemoTextDialog"_s) {
+            dialog.findChild<QPlainTextEdit*>(u"memoText"_s)->setPlainText(twoLines);
+            return int(QDialog::Accepted);
+        }
         auto* designer = qobject_cast<DesignerDialog*>(&dialog);
         if (!designer)
             return int(QDialog::Rejected);
@@ -187,6 +194,10 @@ void TstReportUi::designerEditsAndSaves()
             // The property editor: a memo's text and size, a band's dataset.
             QVERIFY(doc.selectByName(u"N"_s));
             reportui::PropertyTable* table = designer->properties();
+            const int textRow = table->rowOf(u"text"_s);
+            QVERIFY(!(table->item(textRow, 1)->flags() & Qt::ItemIsEditable));
+            table->editMultiLine(textRow);
+            QCOMPARE(doc.selectedObject()->text(u"text"_s), twoLines);
             table->item(table->rowOf(u"text"_s), 1)->setText(hostile);
             QTRY_COMPARE(doc.selectedObject()->text(u"text"_s), hostile);
             table->item(table->rowOf(u"fontSize"_s), 1)->setText(u"12"_s);
