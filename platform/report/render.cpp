@@ -198,16 +198,19 @@ bool exportPdf(const PreparedReport& report, const QString& path, QString* error
     return false;
 }
 
-bool exportPng(const PreparedReport& report, const QString& path, double dpi,
-               QStringList* written, QString* error)
+bool exportImages(const PreparedReport& report, const QString& path, double dpi,
+                  const char* imageFormat, QStringList* written, QString* error)
 {
     const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QString::fromLatin1(imageFormat).toLower()
+                                                   : info.suffix();
     const int pages = std::max(report.pageCount(), 1);
     for (int i = 0; i < pages; ++i) {
-        const QString file = pages == 1 ? path
-                                        : info.dir().filePath(info.completeBaseName() + u'_'
-                                                              + QString::number(i + 1) + u".png"_s);
-        if (!pageImage(report, i, dpi).save(file, "PNG")) {
+        const QString file =
+            pages == 1 ? path
+                       : info.dir().filePath(info.completeBaseName() + u'_'
+                                             + QString::number(i + 1) + u'.' + suffix);
+        if (!pageImage(report, i, dpi).save(file, imageFormat)) {
             if (error)
                 *error = u"无法写入文件 %1"_s.arg(file);
             return false;

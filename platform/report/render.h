@@ -18,9 +18,10 @@ QImage pageImage(const PreparedReport& report, int pageIndex, double dpi);
 /// Prints every page (or the printer's page range) on an already set-up printer.
 bool printReport(const PreparedReport& report, QPrinter& printer, QString* error);
 bool exportPdf(const PreparedReport& report, const QString& path, QString* error);
-/// One PNG per page: "<base>_1.png", "<base>_2.png", ... beside `path` (one page: `path`).
-bool exportPng(const PreparedReport& report, const QString& path, double dpi,
-               QStringList* written, QString* error);
+/// One picture per page in `imageFormat` ("PNG", "JPG", "BMP"): "<base>_1.<suffix>",
+/// "<base>_2.<suffix>", ... beside `path` (one page: `path`).
+bool exportImages(const PreparedReport& report, const QString& path, double dpi,
+                  const char* imageFormat, QStringList* written, QString* error);
 
 /// The texts of every page, line by line as they stand on the page.
 QString exportText(const PreparedReport& report);

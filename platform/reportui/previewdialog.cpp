@@ -40,6 +40,8 @@ const QList<FormatInfo>& formats()
     static const QList<FormatInfo> list{
         {ExportFormat::Pdf, u"PDF 文件"_s, u"pdf"_s, u"PDF 文件 (*.pdf)"_s},
         {ExportFormat::Png, u"PNG 图片(每页一个)"_s, u"png"_s, u"PNG 图片 (*.png)"_s},
+        {ExportFormat::Jpeg, u"JPEG 图片(每页一个)"_s, u"jpg"_s, u"JPEG 图片 (*.jpg *.jpeg)"_s},
+        {ExportFormat::Bmp, u"BMP 图片(每页一个)"_s, u"bmp"_s, u"BMP 图片 (*.bmp)"_s},
         {ExportFormat::Csv, u"CSV 文件"_s, u"csv"_s, u"CSV 文件 (*.csv)"_s},
         {ExportFormat::Html, u"HTML 网页"_s, u"html"_s, u"HTML 网页 (*.html *.htm)"_s},
         {ExportFormat::Text, u"文本文件"_s, u"txt"_s, u"文本文件 (*.txt)"_s},
@@ -189,7 +191,15 @@ bool PreviewDialog::exportTo(ExportFormat format, const QString& path)
     bool ok = false;
     switch (format) {
     case ExportFormat::Pdf: ok = report::exportPdf(m_report, path, &error); break;
-    case ExportFormat::Png: ok = report::exportPng(m_report, path, 150, nullptr, &error); break;
+    case ExportFormat::Png:
+        ok = report::exportImages(m_report, path, 150, "PNG", nullptr, &error);
+        break;
+    case ExportFormat::Jpeg:
+        ok = report::exportImages(m_report, path, 150, "JPG", nullptr, &error);
+        break;
+    case ExportFormat::Bmp:
+        ok = report::exportImages(m_report, path, 150, "BMP", nullptr, &error);
+        break;
     case ExportFormat::Csv:
         ok = report::writeTextFile(path, report::exportCsv(m_report), &error);
         break;

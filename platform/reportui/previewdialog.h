@@ -13,7 +13,7 @@ namespace reportui {
 
 class PageView;
 
-enum class ExportFormat { Pdf, Png, Csv, Html, Text };
+enum class ExportFormat { Pdf, Png, Jpeg, Bmp, Csv, Html, Text };
 
 class PreviewDialog : public QDialog
 {

@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -313,7 +314,7 @@ void TstReportLayout::pictureAndPdfExports()
     QTemporaryDir dir;
     QStringList written;
     QString error;
-    QVERIFY2(exportPng(pages, dir.filePath(u"list.png"_s), 50, &written, &error),
+    QVERIFY2(exportImages(pages, dir.filePath(u"list.png"_s), 50, "PNG", &written, &error),
              qPrintable(error));
     QCOMPARE(written, (QStringList{dir.filePath(u"list_1.png"_s), dir.filePath(u"list_2.png"_s)}));
     const QImage first(written.first());
@@ -326,6 +327,12 @@ void TstReportLayout::pictureAndPdfExports()
     }
     QVERIFY(ink);
     QCOMPARE(first.pixelColor(5, 5), QColor(Qt::white));
+    // The other picture formats take the same path, one file a page with the file's suffix.
+    QStringList jpegs;
+    QVERIFY2(exportImages(pages, dir.filePath(u"list.jpg"_s), 50, "JPG", &jpegs, &error),
+             qPrintable(error));
+    QCOMPARE(jpegs, (QStringList{dir.filePath(u"list_1.jpg"_s), dir.filePath(u"list_2.jpg"_s)}));
+    QCOMPARE(QImageReader(jpegs.last()).format(), QByteArray("jpeg"));
 
     const QString pdf = dir.filePath(u"list.pdf"_s);
     QVERIFY2(exportPdf(pages, pdf, &error), qPrintable(error));
