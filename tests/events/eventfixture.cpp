@@ -1,10 +1,9 @@
 #include "eventfixture.h"
 
 #include "appvalues.h"
+#include "datamodule.h"
 #include "dberror.h"
 #include "dmdata.h"
-#include "schema.h"
-#include "testdb.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,19 +17,12 @@ bool Fixture::setUp()
     m_dir = std::make_unique<QTemporaryDir>();
     if (!m_dir->isValid())
         return false;
-    app::SetConfigPath(m_dir->filePath(u"Config.ini"_s));
-    m_dm = std::make_unique<data::TdmData>();
-    data::dmData = m_dm.get();
     try {
-        m_dm->ADOcnn.open(eqtest::freshDatabase(*m_dir));
-        data::createSchema(m_dm->ADOcnn);
-        data::seedSchema(m_dm->ADOcnn);
+        m_dm = eqtest::openDataModule(*m_dir);
     } catch (const db::DbError& e) {
         qWarning("%s", qPrintable(e.message()));
         return false;
     }
-    m_dm->IsConnected = true;
-    app::CurrentOperator = u"admin"_s;
     addEquipment(u"P-1"_s, u"离心泵"_s, u"\\\\一车间"_s);
     addEquipment(u"V-2"_s, u"闸阀"_s, u"\\\\二车间"_s);
     return true;

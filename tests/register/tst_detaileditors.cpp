@@ -13,9 +13,7 @@
 #include "modalrunner.h"
 #include "numberedit.h"
 #include "pickedit.h"
-#include "schema.h"
 #include "scriptedmessages.h"
-#include "testdb.h"
 
 #include <QCheckBox>
 #include <QComboBox>

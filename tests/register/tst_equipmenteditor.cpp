@@ -17,7 +17,6 @@
 #include "modalrunner.h"
 #include "numberedit.h"
 #include "pickedit.h"
-#include "schema.h"
 #include "scriptedmessages.h"
 #include "testdb.h"
 

@@ -12,9 +12,7 @@
 #include "launcher.h"
 #include "modalrunner.h"
 #include "rights.h"
-#include "schema.h"
 #include "scriptedmessages.h"
-#include "testdb.h"
 #include "valuelisteditor.h"
 #include "workbookreader.h"
 

@@ -12,9 +12,7 @@
 #include "frmsetedit.h"
 #include "modalrunner.h"
 #include "pickersql.h"
-#include "schema.h"
 #include "scriptedmessages.h"
-#include "testdb.h"
 
 #include <QCheckBox>
 #include <QDialog>

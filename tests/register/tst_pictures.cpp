@@ -11,9 +11,7 @@
 #include "frmmain.h"
 #include "modalrunner.h"
 #include "picturestore.h"
-#include "schema.h"
 #include "scriptedmessages.h"
-#include "testdb.h"
 #include "thumbnails.h"
 
 #include <QAction>

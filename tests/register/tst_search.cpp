@@ -10,10 +10,8 @@
 #include "frmmain.h"
 #include "frmtreecodeman.h"
 #include "modalrunner.h"
-#include "schema.h"
 #include "scriptedmessages.h"
 #include "searchsql.h"
-#include "testdb.h"
 
 #include <QApplication>
 #include <QCheckBox>
