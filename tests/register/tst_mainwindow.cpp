@@ -518,3 +518,40 @@ void TstMainWindow::exports()
     QCOMPARE(offered.size(), 2);
     QVERIFY(messages.log().isEmpty());
 }
+
+// Each command of the menus opens its own window, modal over the main window.
+void TstMainWindow::commandsOpenTheirWindows_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("window");
+
+    const std::pair<const char*, const char*> commands[] = {
+        {"Action101", "TFrmUserInfo"},   {"Action102", "TfrmModPass"},
+        {"Action103", "TfrmOperGl"},     {"Action104", "TFrmCodeMan"},
+        {"Action302", "TFrmReportGl"},   {"Action401", "TfrmCltStatCx"},
+        {"Action501", "TfrmExcelImport"}, {"Action502", "TFrmDataClear"},
+        {"Action503", "TFrmDataBack"},
+    };
+    for (const auto& [command, window] : commands)
+        QTest::newRow(command) << QString::fromLatin1(command) << QString::fromLatin1(window);
+}
+
+void TstMainWindow::commandsOpenTheirWindows()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, window);
+    ScriptedMessages messages;
+    auto w = showWindow();
+    QStringList opened;
+    QWidget* owner = nullptr;
+    widgets::ScopedModalHandler answer([&](QDialog& dialog) {
+        if (opened.isEmpty() && dialog.parentWidget())
+            owner = dialog.parentWidget()->window();
+        opened.append(QString::fromLatin1(dialog.metaObject()->className()).section(u"::"_s, -1));
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(w->action(command)->isEnabled());
+    w->action(command)->trigger();
+    QCOMPARE(opened.value(0), window);
+    QCOMPARE(owner, static_cast<QWidget*>(w.get()));
+}

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void exitQuestion();
     void frameCommands();
     void exports();
+    void commandsOpenTheirWindows_data();
+    void commandsOpenTheirWindows();
 
 private:
     void addEquipment(const QString& code, const QString& name, const QString& type,
