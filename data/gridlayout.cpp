@@ -87,6 +87,12 @@ void LoadGridLayout(grid::DBGridEh* grid, const QString& gridName)
     }
 }
 
+void AskSaveGridLayout(grid::DBGridEh* grid, const QString& gridName)
+{
+    if (corva::ShowMess(QStringLiteral("真的要保存当前网格设置吗？"), corva::Question) == corva::Yes)
+        SaveGridLayout(grid, gridName);
+}
+
 void SaveGridLayout(grid::DBGridEh* grid, const QString& gridName)
 {
     const QString name = db::sqlValue(gridName.toLower());

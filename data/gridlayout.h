@@ -19,6 +19,8 @@ void LoadGridLayout(grid::DBGridEh* grid, const QString& gridName);
 
 /// Writes the grid's columns, in their order on the screen, back to their cfg_Grid rows.
 void SaveGridLayout(grid::DBGridEh* grid, const QString& gridName);
+/// The command "保存当前设置" of the lists: asks "真的要保存当前网格设置吗？" and saves on yes.
+void AskSaveGridLayout(grid::DBGridEh* grid, const QString& gridName);
 
 /// Lets the user tick the columns to show (TFrmDispFieldXZ).
 void ChooseVisibleColumns(grid::DBGridEh* grid);

@@ -28,12 +28,6 @@ const QString NameMissing = u"当前顾客名称不能为空！"_s;
 
 } // namespace
 
-QDate storedDateOrToday(const QString& text)
-{
-    const QDate date = QDate::fromString(text.left(10), u"yyyy-MM-dd"_s);
-    return date.isValid() ? date : QDate::currentDate();
-}
-
 EventEditor::EventEditor(db::Dataset& table, reg::TFrmMain* main, QWidget* parent)
     : QDialog(parent),
       m_table(table),
@@ -51,39 +45,16 @@ void EventEditor::setUp(const Frame& frame)
             &EventEditor::cbeSETcodeButtonClick);
     connect(frame.ok, &QPushButton::clicked, this, &EventEditor::Button1Click);
     connect(frame.cancel, &QPushButton::clicked, this, &QDialog::reject);
-    const std::pair<QToolButton*, int> moves[] = {{frame.first, reg::NavFirst},
-                                                  {frame.prior, reg::NavPrior},
-                                                  {frame.next, reg::NavNext},
-                                                  {frame.last, reg::NavLast}};
-    for (const auto& [button, move] : moves)
-        connect(button, &QToolButton::clicked, this, [this, m = move] { DBNavigator1Click(m); });
+    reg::connectNavigator(this, frame.first, frame.prior, frame.next, frame.last,
+                          [this](int move) { DBNavigator1Click(move); });
 
-    m_keys = new widgets::KeyFilter(this);
-    m_keys->setOnSave([this] {
-        if (m_frame.ok->isEnabled())
-            m_frame.ok->click();
-    });
-    m_keys->setOnEscape([this] {
-        if (m_frame.cancel->isEnabled())
-            m_frame.cancel->click();
-    });
+    m_keys = widgets::installEditorKeys(this, frame.ok, frame.cancel);
     SetEditMode(false);
 }
 
 void EventEditor::addPickList(QComboBox* list, const QString& codeType)
 {
-    m_pickLists.insert(list, codeType);
-    list->installEventFilter(this);
-}
-
-bool EventEditor::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn) {
-        auto* list = qobject_cast<QComboBox*>(watched);
-        if (list && m_pickLists.contains(list))
-            data::dmData->FillCodeList(m_pickLists.value(list), list);
-    }
-    return QDialog::eventFilter(watched, event);
+    data::RefillCodeListOnEntry(list, codeType);
 }
 
 int EventEditor::OpenEditor(bool editMode)

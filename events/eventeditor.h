@@ -95,7 +95,6 @@ protected:
 
     reg::TFrmMain* mainWindow() const { return m_main; }
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     /// Re-opens the register's list with its statement and returns to the saved record; a
@@ -105,11 +104,7 @@ private:
     db::Dataset& m_table;
     reg::TFrmMain* m_main;
     Frame m_frame{};
-    QHash<QComboBox*, QString> m_pickLists;
     widgets::KeyFilter* m_keys = nullptr;
 };
-
-/// The date a stored date-time text stands for; today when it is no date.
-QDate storedDateOrToday(const QString& text);
 
 } // namespace events

@@ -38,7 +38,6 @@ namespace events {
 namespace {
 
 const QString EmptyTable = u"此表为空，没有记录需要修改！"_s;
-const QString SaveGridQuestion = u"真的要保存当前网格设置吗？"_s;
 
 } // namespace
 
@@ -350,8 +349,7 @@ void EventRegister::N1Click()
 
 void EventRegister::N2Click()
 {
-    if (corva::ShowMess(SaveGridQuestion, corva::Question) == corva::Yes)
-        data::SaveGridLayout(DBGridEh1, registerDef(m_kind).gridName);
+    data::AskSaveGridLayout(DBGridEh1, registerDef(m_kind).gridName);
 }
 
 void EventRegister::DBGridEh1TitleClick(int index)

@@ -109,9 +109,8 @@ void EventStatistics::setUpCriteria()
             date->dateEdit()->setDisplayFormat(u"yyyy-MM-dd"_s);
             date->dateEdit()->setCalendarPopup(true);
             date->setTicked(false);
-        } else if (!c.codeType.isEmpty() && control) {
-            m_pickLists.insert(control, c.codeType);
-            control->installEventFilter(this);
+        } else if (auto* list = qobject_cast<QComboBox*>(control); list && !c.codeType.isEmpty()) {
+            data::RefillCodeListOnEntry(list, c.codeType);
         }
     }
 }
@@ -203,8 +202,7 @@ void EventStatistics::N1Click()
 
 void EventStatistics::N2Click()
 {
-    if (corva::ShowMess(u"真的要保存当前网格设置吗？"_s, corva::Question) == corva::Yes)
-        data::SaveGridLayout(DBGridEh1, statisticsDef(m_kind).gridName);
+    data::AskSaveGridLayout(DBGridEh1, statisticsDef(m_kind).gridName);
 }
 
 void EventStatistics::DBGridEh1TitleClick(int index)
@@ -238,9 +236,7 @@ void EventStatistics::tbExpertClick()
 
 bool EventStatistics::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn && m_pickLists.contains(watched)) {
-        data::dmData->FillCodeList(m_pickLists.value(watched), static_cast<QComboBox*>(watched));
-    } else if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
                && static_cast<QWidget*>(watched)->window() == this) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (handleKey(key->key(), key->modifiers()))

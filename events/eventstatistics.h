@@ -94,7 +94,6 @@ private:
 
     std::unique_ptr<Ui::EventStatistics> m_ui;
     EventKind m_kind;
-    QMap<QObject*, QString> m_pickLists;
     widgets::KeyFilter* m_keys = nullptr;
     bool m_shown = false;
 };

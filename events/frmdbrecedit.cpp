@@ -4,6 +4,7 @@
 #include "dataset.h"
 #include "detaileditor.h"
 #include "dmdata.h"
+#include "emptydate.h"
 #include "frmmain.h"
 #include "frmtreecodeman.h"
 #include "listsql.h"
@@ -88,7 +89,7 @@ void TfrmDBrecEdit::clearFields()
 void TfrmDBrecEdit::loadFields(const db::Dataset& row)
 {
     auto text = [&row](const QString& name) { return row.field(name).asString(); };
-    dtpDBdate->setDate(storedDateOrToday(text(u"F_DBdate"_s)));
+    dtpDBdate->setDate(widgets::storedDateOrToday(text(u"F_DBdate"_s)));
     cbbPZemp->setEditText(text(u"F_PZemp"_s));
     memo1->setPlainText(text(u"F_memo1"_s));
     cbeOLDdept->setText(text(u"F_OLDdept"_s));

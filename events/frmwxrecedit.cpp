@@ -83,7 +83,7 @@ void TfrmWXrecEdit::clearFields()
 void TfrmWXrecEdit::loadFields(const db::Dataset& row)
 {
     auto text = [&row](const QString& name) { return row.field(name).asString(); };
-    dtpWXdate->setDate(storedDateOrToday(text(u"F_WXdate"_s)));
+    dtpWXdate->setDate(widgets::storedDateOrToday(text(u"F_WXdate"_s)));
     cbbWXtype->setEditText(text(u"F_WXtype"_s));
     cbbWXfactory->setEditText(text(u"F_WXfactory"_s));
     memo1->setPlainText(text(u"F_memo1"_s));

@@ -2,6 +2,7 @@
 #include "ui_frmysrecedit.h"
 
 #include "dataset.h"
+#include "emptydate.h"
 #include "pickedit.h"
 
 #include <QCheckBox>
@@ -63,7 +64,7 @@ void TfrmYSrecEdit::clearFields()
 void TfrmYSrecEdit::loadFields(const db::Dataset& row)
 {
     auto text = [&row](const QString& name) { return row.field(name).asString(); };
-    dtpYSdate->setDate(storedDateOrToday(text(u"F_YSdate"_s)));
+    dtpYSdate->setDate(widgets::storedDateOrToday(text(u"F_YSdate"_s)));
     cbbOLDstatus->setEditText(text(u"F_OLDstatus"_s));
     cbbNewStatus->setEditText(text(u"F_NewStatus"_s));
     cbbYSemp->setEditText(text(u"F_YSemp"_s));

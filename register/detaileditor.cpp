@@ -68,4 +68,13 @@ void rollbackQuietly(db::Connection& cnn, bool begun)
     }
 }
 
+void connectNavigator(QObject* context, QToolButton* first, QToolButton* prior,
+                      QToolButton* next, QToolButton* last, const std::function<void(int)>& move)
+{
+    const std::pair<QToolButton*, int> buttons[] = {
+        {first, NavFirst}, {prior, NavPrior}, {next, NavNext}, {last, NavLast}};
+    for (const auto& [button, step] : buttons)
+        QObject::connect(button, &QToolButton::clicked, context, [move, s = step] { move(s); });
+}
+
 } // namespace reg

@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 class QDialog;
 class QString;
 class QToolButton;
@@ -20,6 +22,10 @@ enum NavigatorMove { NavFirst = 0, NavPrior = 1, NavNext = 2, NavLast = 3 };
 
 /// Single fixed border with only the system menu.
 void setFixedEditorFrame(QDialog* dialog);
+
+/// Connects the record navigator's four buttons: `move` runs with NavFirst ... NavLast.
+void connectNavigator(QObject* context, QToolButton* first, QToolButton* prior,
+                      QToolButton* next, QToolButton* last, const std::function<void(int)>& move);
 
 /// Moves the list's current row; false when the list has no rows.
 bool moveDetail(db::Dataset& list, int move);

@@ -68,10 +68,8 @@ TfrmFileRecEdit::TfrmFileRecEdit(reg::TFrmMain* main, QWidget* parent)
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmFileRecEdit::BitBtn1Click);
     connect(Button1, &QPushButton::clicked, this, &TfrmFileRecEdit::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    const std::pair<QToolButton*, int> moves[] = {
-        {nbFirst, NavFirst}, {nbPrior, NavPrior}, {nbNext, NavNext}, {nbLast, NavLast}};
-    for (const auto& [button, move] : moves)
-        connect(button, &QToolButton::clicked, this, [this, m = move] { NavigatorClick(m); });
+    connectNavigator(this, nbFirst, nbPrior, nbNext, nbLast,
+                     [this](int move) { NavigatorClick(move); });
 
     m_keys = widgets::installEditorKeys(this, Button1, Button2);
     SetEditMode(false);

@@ -554,8 +554,7 @@ void TFrmMain::Action205Execute()
 
 void TFrmMain::Action206Execute()
 {
-    if (corva::ShowMess(u"真的要保存当前网格设置吗？"_s, corva::Question) == corva::Yes)
-        data::SaveGridLayout(DBGridEh1, u"setmain"_s);
+    data::AskSaveGridLayout(DBGridEh1, u"setmain"_s);
 }
 
 void TFrmMain::Action301Execute()
@@ -593,12 +592,10 @@ void TFrmMain::Action905Execute()
 
 void TFrmMain::Action906Execute()
 {
-    if (corva::ShowMess(u"真的要保存当前网格设置吗？"_s, corva::Question) != corva::Yes)
-        return;
     if (DetailPage == 1)
-        data::SaveGridLayout(DBGridEh2, u"detail1"_s);
+        data::AskSaveGridLayout(DBGridEh2, u"detail1"_s);
     else if (DetailPage == 3)
-        data::SaveGridLayout(DBGridEh3, u"detail2"_s);
+        data::AskSaveGridLayout(DBGridEh3, u"detail2"_s);
 }
 
 void TFrmMain::Action501Execute()

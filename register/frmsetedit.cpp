@@ -55,16 +55,9 @@ const QString UpdateSql =
     "F_OperEmp = :OperEmp, F_memo2 = :memo2,F_editDate = :editDate,F_useFlag = :useFlag,"
     "F_SZ1 = :SZ1, F_totalPrice = :totalPrice Where F_ID = :ID"_s;
 
-QDate storedDate(const QString& text)
-{
-    return QDate::fromString(text.left(10), DateFormat);
-}
-
-// A stored date that is no date at all (NULL, garbage) leaves the picker on today.
 void loadDate(QDateEdit* edit, const QString& text)
 {
-    const QDate date = storedDate(text);
-    edit->setDate(date.isValid() ? date : QDate::currentDate());
+    edit->setDate(widgets::storedDateOrToday(text));
 }
 
 void loadTickDate(widgets::DateTickEdit* edit, const QString& text)

@@ -66,10 +66,8 @@ TfrmSETrecEdit::TfrmSETrecEdit(reg::TFrmMain* main, QWidget* parent)
     data::RefillCodeListOnEntry(cbbUnit, u"unit"_s);
     connect(Button1, &QPushButton::clicked, this, &TfrmSETrecEdit::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    const std::pair<QToolButton*, int> moves[] = {
-        {nbFirst, NavFirst}, {nbPrior, NavPrior}, {nbNext, NavNext}, {nbLast, NavLast}};
-    for (const auto& [button, move] : moves)
-        connect(button, &QToolButton::clicked, this, [this, m = move] { NavigatorClick(m); });
+    connectNavigator(this, nbFirst, nbPrior, nbNext, nbLast,
+                     [this](int move) { NavigatorClick(move); });
 
     m_keys = widgets::installEditorKeys(this, Button1, Button2);
     SetEditMode(false);

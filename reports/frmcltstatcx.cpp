@@ -15,7 +15,6 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLegend>

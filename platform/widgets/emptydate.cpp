@@ -13,4 +13,10 @@ QString dateTextForDisplay(const QString& text)
     return isEmptyDate(text) ? QString() : text;
 }
 
+QDate storedDateOrToday(const QString& text)
+{
+    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    return date.isValid() ? date : QDate::currentDate();
+}
+
 } // namespace widgets

@@ -3,6 +3,7 @@
 // "1901-08-14", character by character, counts as unset (the empty text too) and is shown empty.
 // Editors and grids ask these helpers instead of comparing texts themselves.
 
+#include <QDate>
 #include <QString>
 
 namespace widgets {
@@ -21,6 +22,10 @@ inline QString FirstGivenDateText()
 
 /// True when a stored date text ("yyyy-MM-dd", maybe with " hh:mm:ss") means "no date".
 bool isEmptyDate(const QString& text);
+
+/// The date a stored date text stands for; today when the text holds no date at all (NULL,
+/// garbage), so a date picker loaded from it shows a usable date.
+QDate storedDateOrToday(const QString& text);
 
 /// The text a list shows for a stored date: empty for an unset date, the text itself otherwise.
 QString dateTextForDisplay(const QString& text);
