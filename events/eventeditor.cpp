@@ -124,10 +124,8 @@ void EventEditor::Button1Click()
     }
     db::Connection& cnn = data::dmData->ADOcnn;
     db::Dataset& q = data::dmData->QryPub;
-    bool begun = false;
     try {
         cnn.begin();
-        begun = true;
         q.close();
         q.clearParams();
         q.setSql(editing ? m_frame.updateSql : m_frame.insertSql);
@@ -140,7 +138,7 @@ void EventEditor::Button1Click()
         writeWithRecord(q);
         cnn.commit();
     } catch (const db::DbError&) {
-        reg::rollbackQuietly(cnn, begun);
+        cnn.rollback();
         corva::ShowMess(SaveFailed, corva::Error);
         return;
     }

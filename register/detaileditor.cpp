@@ -1,7 +1,6 @@
 #include "detaileditor.h"
 
 #include "dataset.h"
-#include "dberror.h"
 #include "frmmain.h"
 
 #include <QDialog>
@@ -51,21 +50,6 @@ qint64 detailOwnerKey(const db::Dataset& equipment)
         return 0;
     const qint64 link = equipment.field(u"F_cltID"_s).asInteger();
     return link != 0 ? link : equipment.field(u"F_ID"_s).asInteger();
-}
-
-void rollbackQuietly(db::Connection& cnn, bool begun)
-{
-    if (cnn.inTransaction()) {
-        cnn.rollback();
-        return;
-    }
-    if (!begun)
-        return;
-    try {
-        cnn.exec(u"rollback"_s);
-    } catch (const db::DbError&) {
-        // Nothing was left open.
-    }
 }
 
 void connectNavigator(QObject* context, QToolButton* first, QToolButton* prior,

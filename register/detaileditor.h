@@ -7,11 +7,9 @@
 #include <functional>
 
 class QDialog;
-class QString;
 class QToolButton;
 
 namespace db {
-class Connection;
 class Dataset;
 }
 
@@ -37,10 +35,5 @@ void updateNavigatorButtons(const db::Dataset& list, QToolButton* first, QToolBu
 /// The F_mainID a new accessory or document row of the current equipment takes: its F_cltID,
 /// or its F_ID while the link key was never set (0), so the row does not vanish from its list.
 qint64 detailOwnerKey(const db::Dataset& equipment);
-
-/// Ends a failed save's transaction. After a failed commit the connection no longer counts the
-/// transaction as open while the database may still hold it; ending it keeps the next save from
-/// being refused. `begun`: whether begin() had succeeded.
-void rollbackQuietly(db::Connection& cnn, bool begun);
 
 } // namespace reg

@@ -364,10 +364,8 @@ qint64 TfrmSETedit::saveRecord()
     db::Connection& cnn = data::dmData->ADOcnn;
     db::Dataset& q = data::dmData->QryPub;
     const bool adding = !EditMode;
-    bool begun = false;
     try {
         cnn.begin();
-        begun = true;
         q.close();
         q.clearParams();
         q.setSql(adding ? InsertSql : UpdateSql);
@@ -417,7 +415,7 @@ qint64 TfrmSETedit::saveRecord()
         cnn.commit();
         return key;
     } catch (const db::DbError&) {
-        rollbackQuietly(cnn, begun);
+        cnn.rollback();
         corva::ShowMess(u"保存失败，请检测数据库连接！"_s, corva::Error);
         return 0;
     }

@@ -279,13 +279,27 @@ void Connection::commit()
     if (!m_inTransaction)
         throw DbError(QStringLiteral("no transaction is open"));
     m_inTransaction = false;
+    // A commit the database refused may leave its transaction open there; it is ended here, so
+    // the next begin on this connection is not refused.
     if (m_settings.backend == Backend::SqlServer) {
         QSqlDatabase qdb = QSqlDatabase::database(m_qtName, false);
-        if (!qdb.commit())
-            throw DbError(qdb.lastError().text());
+        if (!qdb.commit()) {
+            const DbError error(qdb.lastError().text());
+            qdb.rollback();
+            throw error;
+        }
         return;
     }
-    exec(QStringLiteral("commit"));
+    try {
+        exec(QStringLiteral("commit"));
+    } catch (const DbError&) {
+        try {
+            exec(QStringLiteral("rollback"));
+        } catch (const DbError&) {
+            // Nothing was left open (a lost connection took the transaction with it).
+        }
+        throw;
+    }
 }
 
 void Connection::rollback()

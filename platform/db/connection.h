@@ -73,6 +73,7 @@ public:
     qint64 lastInsertId();
 
     void begin();
+    /// Commits; when the database refuses, its transaction is rolled back and DbError thrown.
     void commit();
     void rollback();
     bool inTransaction() const { return m_inTransaction; }

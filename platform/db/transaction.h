@@ -7,8 +7,7 @@
 namespace db {
 
 /// Runs `work` in a transaction of its own: committed when it returns, rolled back when it
-/// throws, and the DbError goes on to the caller. A commit that fails leaves no transaction
-/// open behind it on the database either.
+/// throws, and the DbError goes on to the caller.
 template <typename Work>
 void runInTransaction(Connection& connection, Work&& work)
 {
@@ -19,17 +18,7 @@ void runInTransaction(Connection& connection, Work&& work)
         connection.rollback();
         throw;
     }
-    try {
-        connection.commit();
-    } catch (const DbError&) {
-        // The connection counts the transaction as ended; the database may still hold it.
-        try {
-            connection.exec(QStringLiteral("rollback"));
-        } catch (const DbError&) {
-            // Nothing was left open.
-        }
-        throw;
-    }
+    connection.commit();
 }
 
 } // namespace db
