@@ -110,9 +110,7 @@ public Q_SLOTS:
     void DBGridEh1TitleClick(int index);
     void SpeedButton2Click();
 
-    // The report and spreadsheet commands. Their buttons and menu items stay disabled until the
-    // report engine and the spreadsheet export are part of the program; these slots are where
-    // those runs go.
+    // The report and spreadsheet commands.
     /// "打印" and the list item: the preview of the list template with the period in "MemoDate".
     void PrintRecordList();
     /// The work-order item of "打印": the preview of the work-order template.

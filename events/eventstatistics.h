@@ -72,8 +72,7 @@ public Q_SLOTS:
     void N2Click();
     void DBGridEh1TitleClick(int index);
 
-    // The report and spreadsheet commands: their buttons stay disabled until the report engine
-    // and the spreadsheet export are part of the program; these slots are where those runs go.
+    // The report and spreadsheet commands.
     /// "打印": the preview of the statistics template with the first date pair in "MemoDate".
     void tbPrintClick();
     /// "设置": the statistics template in the designer.

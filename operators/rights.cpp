@@ -55,7 +55,7 @@ void SetLimits(LoginHost& host, const QString& operatorNameText)
     const bool isAdmin = operatorNameText.trimmed().toLower() == u"admin"_s;
 
     // The menus follow the rights, not the actions the host happens to have, so a menu whose
-    // commands are granted shows even while one of those commands is not built yet.
+    // commands are granted shows even on a host that lacks one of those actions.
     QSet<int> granted;
     QHash<QString, bool> visibleByAction;
     for (const RightAction& right : rightActions()) {

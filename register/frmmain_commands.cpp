@@ -56,8 +56,7 @@ struct ActionDef
     QString icon;
 };
 
-// Every action of the window with its caption and picture. Actions whose windows are not built
-// yet stay in the menus, governed by rights, but disabled.
+// Every action of the window with its caption and picture.
 const QList<ActionDef>& actionTable()
 {
     static const QList<ActionDef> table{
