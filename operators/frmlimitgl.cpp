@@ -22,6 +22,13 @@ using namespace Qt::StringLiterals;
 
 namespace operators {
 
+namespace {
+
+const QString UnreadableNotice
+    = u"该操作员保存的密码无法读取，请在“初始密码”和“密码确认”中重新设置密码！"_s;
+
+} // namespace
+
 TFrmLimitGl::TFrmLimitGl(TfrmOperGl* list)
     : QDialog(list, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       m_ui(std::make_unique<Ui::TFrmLimitGl>()),
@@ -74,6 +81,8 @@ int TFrmLimitGl::EditOperator(int mode)
 {
     FillRights();
     LoadOperator(mode);
+    if (StoredPasswordUnreadable)
+        corva::ShowMess(UnreadableNotice, corva::Information);
     corva::DispFormPos(this, 1);
     return widgets::execModal(*this);
 }
@@ -93,6 +102,7 @@ void TFrmLimitGl::LoadOperator(int mode)
 {
     EditMode = mode;
     EditId = 0;
+    showPasswordUnreadable(false);
     setAllRights(false);
     const db::Dataset& list = m_list->QryOperList;
     if (mode == 0 || !list.isOpen() || list.isEmpty()) {
@@ -108,9 +118,11 @@ void TFrmLimitGl::LoadOperator(int mode)
     EditId = list.field(u"F_ID"_s).asInteger();
     const QString name = list.field(u"F_name"_s).asString();
     cbbName->setEditText(name);
-    const QString password = corva::GetPass(list.field(u"F_Password"_s).asString());
-    edtPassWord->setText(password);
-    edtRepPass->setText(password);
+    const std::optional<QString> password
+        = corva::DecodePass(list.field(u"F_Password"_s).asString());
+    edtPassWord->setText(password.value_or(QString()));
+    edtRepPass->setText(password.value_or(QString()));
+    showPasswordUnreadable(!password);
     cbXtFlag->setChecked(list.field(u"F_xtFlag"_s).asBool());
     CheckBox1->setChecked(list.field(u"F_Flag"_s).asBool());
     Mem1->setPlainText(list.field(u"F_mem"_s).asString());
@@ -140,6 +152,14 @@ void TFrmLimitGl::setAllRights(bool checked)
 {
     for (int i = 0; i < clbOperLimt->count(); ++i)
         clbOperLimt->setChecked(i, checked);
+}
+
+void TFrmLimitGl::showPasswordUnreadable(bool unreadable)
+{
+    StoredPasswordUnreadable = unreadable;
+    const QString hint = unreadable ? u"无法读取，请重新设置"_s : QString();
+    for (QLineEdit* box : {edtPassWord, edtRepPass})
+        box->setPlaceholderText(hint);
 }
 
 void TFrmLimitGl::Button1Click()
@@ -178,7 +198,10 @@ void TFrmLimitGl::BitBtn1Click()
 
     OperatorRecord record;
     record.name = name;
-    record.password = edtPassWord->text();
+    // An unreadable password the administrator did not replace stays as it is stored, instead
+    // of turning into the empty password the boxes show.
+    if (!StoredPasswordUnreadable || !edtPassWord->text().isEmpty())
+        record.password = edtPassWord->text();
     record.memo = Mem1->toPlainText();
     record.disabled = CheckBox1->isChecked();
     record.xtFlag = cbXtFlag->isChecked();

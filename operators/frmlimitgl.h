@@ -53,6 +53,9 @@ public:
     int EditMode = 0;
     /// The key of the operator being changed; 0 in add mode.
     qint64 EditId = 0;
+    /// The operator's stored password could not be decoded: the boxes start empty, and it is
+    /// kept unless a new one is typed.
+    bool StoredPasswordUnreadable = false;
 
     /// Offers the rights, loads the operator for the mode and runs the editor modally; the
     /// dialog's result.
@@ -76,6 +79,7 @@ protected:
 
 private:
     void setAllRights(bool checked);
+    void showPasswordUnreadable(bool unreadable);
     /// Lays the rights out in two columns of the list's width.
     void arrangeRights();
 

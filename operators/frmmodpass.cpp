@@ -58,26 +58,50 @@ void TfrmModPass::BitBtn1Click()
 {
     if (data::dmData) {
         try {
-            switch (changePassword(data::dmData->ADOcnn, app::CurrentOperator,
-                                   edtOldPass->text(), edtNewPass->text(),
-                                   edtAdjustPass->text())) {
-            case PasswordChange::NoOperator:
-                break;
-            case PasswordChange::WrongOldPassword:
-                corva::ShowMess(u"旧口令输入错误，不能更改！"_s, corva::Warning);
-                break;
-            case PasswordChange::NewPasswordsDiffer:
-                corva::ShowMess(u"新口令错误，不能更改！"_s, corva::Information);
-                break;
-            case PasswordChange::Changed:
-                corva::ShowMess(u"更改口令成功！"_s, corva::Information);
-                break;
-            }
+            PasswordChange outcome = changeTo(UnreadableStored::Refuse);
+            if (outcome == PasswordChange::StoredUnreadable && isAdministrator()
+                && corva::ShowMess(u"保存的旧密码无法读取，不能核对！是否直接设置新密码？"_s,
+                                   corva::Question)
+                       == corva::Yes)
+                outcome = changeTo(UnreadableStored::Replace);
+            tell(outcome);
         } catch (const db::DbError&) {
             corva::ShowMess(u"更改口令失败，请检测数据库连接！"_s, corva::Error);
         }
     }
     accept();
+}
+
+PasswordChange TfrmModPass::changeTo(UnreadableStored unreadable)
+{
+    return changePassword(data::dmData->ADOcnn, app::CurrentOperator, edtOldPass->text(),
+                          edtNewPass->text(), edtAdjustPass->text(), unreadable);
+}
+
+bool TfrmModPass::isAdministrator() const
+{
+    return isBuiltInOperator(app::CurrentOperator) || data::dmData->HasRight(u"103"_s);
+}
+
+void TfrmModPass::tell(PasswordChange outcome)
+{
+    switch (outcome) {
+    case PasswordChange::NoOperator:
+        break;
+    case PasswordChange::WrongOldPassword:
+        corva::ShowMess(u"旧口令输入错误，不能更改！"_s, corva::Warning);
+        break;
+    case PasswordChange::StoredUnreadable:
+        corva::ShowMess(u"保存的旧密码无法读取，不能更改！请由管理员重新设置密码。"_s,
+                        corva::Warning);
+        break;
+    case PasswordChange::NewPasswordsDiffer:
+        corva::ShowMess(u"新口令错误，不能更改！"_s, corva::Information);
+        break;
+    case PasswordChange::Changed:
+        corva::ShowMess(u"更改口令成功！"_s, corva::Information);
+        break;
+    }
 }
 
 void TfrmModPass::BitBtn2Click()

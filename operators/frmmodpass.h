@@ -1,6 +1,8 @@
 #pragma once
 // The password window: the logged-in operator changes their own password.
 
+#include "operatorstore.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -35,10 +37,16 @@ public:
 
 public Q_SLOTS:
     /// Changes the password when the old one matches and the new one is confirmed; closes.
+    /// A stored password that cannot be read is refused, or replaced when an administrator
+    /// (the built-in one, or an operator with the right "用户权限") agrees.
     void BitBtn1Click();
     void BitBtn2Click();
 
 private:
+    PasswordChange changeTo(UnreadableStored unreadable);
+    bool isAdministrator() const;
+    static void tell(PasswordChange outcome);
+
     std::unique_ptr<Ui::TfrmModPass> m_ui;
 };
 

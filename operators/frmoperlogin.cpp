@@ -98,7 +98,7 @@ void TfrmOperLogin::btnOkClick()
         return;
     }
 
-    const QString stored = corva::GetPass(dm->LookupText(
+    const std::optional<QString> stored = corva::DecodePass(dm->LookupText(
         u"select f_PassWord from OperList Where F_Name = '"_s + quotedName + u"' "_s));
     // A password that could not be read must not pass for the empty one. A failed lookup has
     // told the user already; a row gone since the name was found is a name not found.
@@ -109,7 +109,11 @@ void TfrmOperLogin::btnOkClick()
         cbbOperName->setFocus();
         return;
     }
-    if (stored == edtPassWord->text()) {
+    // A stored password that cannot be decoded matches nothing typed, the empty text included;
+    // the user sees a wrong password, the log says why.
+    if (!stored)
+        qWarning("the stored password of operator \"%s\" cannot be decoded", qUtf8Printable(name));
+    if (stored && *stored == edtPassWord->text()) {
         ApplyLogin(m_host, cbbOperName->currentText());
         m_loginApplied = true;
         finish(QDialog::Accepted);

@@ -90,13 +90,17 @@ void saveOperator(db::Dataset& query, qint64 id, const OperatorRecord& record)
         }
         query.close();
         query.clearParams();
-        query.setSql(id != 0 ? u"Update OperList Set F_Name = :fName,F_Password = :fPassword, "
-                               "F_mem = :mem,F_Flag = :fFlag,F_xtFlag = :xtFlag "
-                               "Where F_ID = :iID"_s
-                             : u"Insert into OperList(F_Name,F_password,F_mem,F_flag,F_xtFlag) "
-                               "Values(:fName,:fPassword,:mem,:fFlag,:xtFlag) "_s);
+        const bool keepPassword = id != 0 && !record.password;
+        if (id == 0)
+            query.setSql(u"Insert into OperList(F_Name,F_password,F_mem,F_flag,F_xtFlag) "
+                         "Values(:fName,:fPassword,:mem,:fFlag,:xtFlag) "_s);
+        else
+            query.setSql(u"Update OperList Set F_Name = :fName,"_s
+                         + (keepPassword ? QString() : u"F_Password = :fPassword, "_s)
+                         + u"F_mem = :mem,F_Flag = :fFlag,F_xtFlag = :xtFlag Where F_ID = :iID"_s);
         query.setParam(u"fName"_s, record.name);
-        query.setParam(u"fPassword"_s, corva::SavePass(record.password));
+        if (!keepPassword)
+            query.setParam(u"fPassword"_s, corva::SavePass(record.password.value_or(QString())));
         query.setParam(u"mem"_s, record.memo);
         query.setParam(u"fFlag"_s, record.disabled);
         query.setParam(u"xtFlag"_s, record.xtFlag);
@@ -129,7 +133,7 @@ void deleteOperator(db::Dataset& query, qint64 id)
 
 PasswordChange changePassword(db::Connection& connection, const QString& operatorName,
                               const QString& oldPassword, const QString& newPassword,
-                              const QString& repeated)
+                              const QString& repeated, UnreadableStored unreadable)
 {
     db::Dataset query(&connection);
     query.setSql(operatorPasswordSql(operatorName));
@@ -137,8 +141,14 @@ PasswordChange changePassword(db::Connection& connection, const QString& operato
     if (query.isEmpty())
         return PasswordChange::NoOperator;
     const qint64 id = query.field(u"F_ID"_s).asInteger();
-    if (corva::GetPass(query.field(u"F_PassWord"_s).asString()) != oldPassword)
+    const std::optional<QString> stored
+        = corva::DecodePass(query.field(u"F_PassWord"_s).asString());
+    if (!stored) {
+        if (unreadable == UnreadableStored::Refuse)
+            return PasswordChange::StoredUnreadable;
+    } else if (*stored != oldPassword) {
         return PasswordChange::WrongOldPassword;
+    }
     if (newPassword.trimmed() != repeated.trimmed())
         return PasswordChange::NewPasswordsDiffer;
 

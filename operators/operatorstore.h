@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace db {
 class Connection;
 class Dataset;
@@ -30,7 +32,9 @@ bool isBuiltInOperator(const QString& name);
 struct OperatorRecord
 {
     QString name;       // trimmed
-    QString password;   // as typed, blanks kept
+    // As typed, blanks kept. Nothing keeps the stored password as it is (an update only):
+    // the editor could not read it and the administrator typed no new one.
+    std::optional<QString> password;
     QString memo;
     bool disabled = false;
     bool xtFlag = false;
@@ -53,15 +57,24 @@ void deleteOperator(db::Dataset& query, qint64 id);
 enum class PasswordChange {
     NoOperator,         // the operator has no row: nothing happens
     WrongOldPassword,   // the old password does not match exactly
+    StoredUnreadable,   // the stored password cannot be decoded, so no old password matches
     NewPasswordsDiffer, // the new password and its repetition differ, both trimmed
     Changed,
 };
 
+/// What a change of password does with a stored password that cannot be decoded.
+enum class UnreadableStored {
+    Refuse,  // StoredUnreadable: nothing typed can prove the old password
+    Replace, // the new password replaces it without the old one (for an administrator)
+};
+
 /// Changes the password of the operator named `operatorName`: the old one must match exactly,
 /// the new one and its repetition are compared trimmed, and the new one is stored as typed.
-/// Throws db::DbError; the password is then unchanged.
+/// A stored password that cannot be decoded matches no old password; `unreadable` says whether
+/// it is refused or replaced. Throws db::DbError; the password is then unchanged.
 PasswordChange changePassword(db::Connection& connection, const QString& operatorName,
                               const QString& oldPassword, const QString& newPassword,
-                              const QString& repeated);
+                              const QString& repeated,
+                              UnreadableStored unreadable = UnreadableStored::Refuse);
 
 } // namespace operators

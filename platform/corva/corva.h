@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace corva {
@@ -29,5 +31,9 @@ CORVA_EXPORT void DispFormPos(QWidget* window, int mode);
 // GetPass(SavePass(p)) == p for every text; GetPass of anything SavePass did not produce is empty.
 CORVA_EXPORT QString SavePass(const QString& password);
 CORVA_EXPORT QString GetPass(const QString& encoded);
+// DecodePass(SavePass(p)) == p for every text, the empty one included; for anything SavePass did
+// not produce (a hand-edited row, another program's text) there is nothing, so a password that
+// cannot be read is never taken for the empty one.
+CORVA_EXPORT std::optional<QString> DecodePass(const QString& encoded);
 
 } // namespace corva

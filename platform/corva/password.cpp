@@ -85,33 +85,38 @@ QString SavePass(const QString& password)
     return encoded;
 }
 
-QString GetPass(const QString& encoded)
+std::optional<QString> DecodePass(const QString& encoded)
 {
     const QByteArray text = encoded.toLatin1();
     if (text.isEmpty() || QString::fromLatin1(text) != encoded)
-        return {};
+        return std::nullopt;
     const auto decoded = QByteArray::fromBase64Encoding(
         text, Base64Options | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.size() < SaltSize + CheckSize)
-        return {};
+        return std::nullopt;
     // Only the exact text SavePass wrote is accepted, not a variant that decodes to the same bytes.
     if (decoded.decoded.toBase64(Base64Options) != text)
-        return {};
+        return std::nullopt;
 
     const QByteArray salt = decoded.decoded.left(SaltSize);
     const QByteArray cipher = decoded.decoded.mid(SaltSize);
     const QByteArray body = xored(cipher, keystream(salt, cipher.size()));
     const QByteArray plain = body.mid(CheckSize);
     if (body.left(CheckSize) != check(salt, plain))
-        return {};
+        return std::nullopt;
 
     // A leading U+FEFF is part of the password, not a byte-order mark to drop.
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString password = utf8(plain);
     if (utf8.hasError())
-        return {};
+        return std::nullopt;
     return password;
+}
+
+QString GetPass(const QString& encoded)
+{
+    return DecodePass(encoded).value_or(QString());
 }
 
 } // namespace corva

@@ -51,6 +51,10 @@ void TstPassword::roundTrip()
         if (!password.isEmpty())
             QVERIFY2(!encoded.contains(password), qPrintable(encoded));
         QCOMPARE(GetPass(encoded), password);
+        // The empty password too decodes to something, unlike a text that cannot be read.
+        const std::optional<QString> decoded = corva::DecodePass(encoded);
+        QVERIFY(decoded.has_value());
+        QCOMPARE(*decoded, password);
     }
 }
 
@@ -90,4 +94,5 @@ void TstPassword::invalidDecodesEmpty()
 {
     QFETCH(QString, encoded);
     QCOMPARE(GetPass(encoded), QString());
+    QVERIFY(!corva::DecodePass(encoded).has_value());
 }

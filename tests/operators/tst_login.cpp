@@ -244,6 +244,37 @@ void TstLogin::unreadablePassword()
     QCOMPARE(host.visibleNames(), QStringList{});
 }
 
+void TstLogin::undecodablePasswordNeverMatches_data()
+{
+    QTest::addColumn<QString>("stored"); // SQL value of F_PassWord, written by another program
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("empty text, nothing typed") << u"''"_s << QString();
+    QTest::newRow("null, nothing typed") << u"null"_s << QString();
+    QTest::newRow("clear text, nothing typed") << u"'Secret1'"_s << QString();
+    QTest::newRow("clear text typed as stored") << u"'Secret1'"_s << u"Secret1"_s;
+    QTest::newRow("garbage, nothing typed") << u"'%%%***'"_s << QString();
+}
+
+void TstLogin::undecodablePasswordNeverMatches()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QVERIFY(m_db->dm().ExecSql(u"update OperList set F_PassWord = "_s + stored
+                               + u" where F_Name = 'zhang' "_s));
+    FakeHost host(false);
+    corva::ScriptedMessages scripted;
+    operators::TfrmOperLogin form(&host);
+    form.setMode(1);
+    form.cbbOperName->setEditText(u"zhang"_s);
+    form.edtPassWord->setText(typed);
+    form.btnOkClick();
+
+    QCOMPARE(shown(scripted), QStringList{Wrong});
+    QCOMPARE(form.wrongPasswords(), 1);
+    QVERIFY(!form.loginApplied());
+    QCOMPARE(app::CurrentOperator, QString());
+}
+
 void TstLogin::formCreate()
 {
     m_db->addOperator(u"wang"_s, QString());

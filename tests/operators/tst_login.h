@@ -26,6 +26,8 @@ private Q_SLOTS:
     void nameErrorsRefocusName_data();
     void nameErrorsRefocusName();
     void unreadablePassword();
+    void undecodablePasswordNeverMatches_data();
+    void undecodablePasswordNeverMatches();
     void formCreate();
     void window();
     void keys();

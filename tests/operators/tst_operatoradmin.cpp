@@ -79,6 +79,21 @@ QString storedPassword(const QString& name)
         u"select F_PassWord from OperList where F_Name = '"_s + name + u"'"_s));
 }
 
+QString rawPassword(const QString& name)
+{
+    return data::dmData->LookupText(u"select F_PassWord from OperList where F_Name = '"_s + name
+                                    + u"'"_s);
+}
+
+// Another program's text in the password column: nothing SavePass wrote.
+const QString ForeignPassword = u"plain-old"_s;
+
+void storeForeignPassword(const QString& name)
+{
+    data::dmData->ADOcnn.exec(u"update OperList set F_PassWord = '"_s + ForeignPassword
+                              + u"' where F_Name = '"_s + name + u"'"_s);
+}
+
 void tick(TFrmLimitGl& editor, const QStringList& rights)
 {
     for (int i = 0; i < editor.clbOperLimt->count(); ++i)
@@ -256,6 +271,54 @@ void TstOperatorAdmin::editLoadsAndReplacesRights()
     QCOMPARE(column(u"select F_xtFlag from OperList where F_Name = 'zhang'"_s),
              QStringList{u"1"_s});
     QCOMPARE(list.DBMemo1->toPlainText(), u"调岗"_s);
+}
+
+void TstOperatorAdmin::unreadablePasswordKeptOrReplaced_data()
+{
+    QTest::addColumn<QString>("typed"); // into both password boxes
+    QTest::addColumn<QString>("raw");   // F_PassWord after the save; empty: SavePass(typed)
+    QTest::newRow("nothing typed keeps it") << QString() << ForeignPassword;
+    QTest::newRow("a new password replaces it") << u"neu"_s << QString();
+}
+
+void TstOperatorAdmin::unreadablePasswordKeptOrReplaced()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, raw);
+    storeForeignPassword(u"zhang"_s);
+    ScriptedMessages messages;
+    TfrmOperGl list;
+    standOn(list, u"zhang"_s);
+
+    TFrmLimitGl editor(&list);
+    widgets::ScopedModalHandler handler([&](QDialog& dialog) {
+        [&] {
+            // The boxes say the password could not be read instead of showing an empty one.
+            QCOMPARE(editor.edtPassWord->text(), QString());
+            QVERIFY(!editor.edtPassWord->placeholderText().isEmpty());
+            QVERIFY(!editor.edtRepPass->placeholderText().isEmpty());
+        }();
+        editor.edtPassWord->setText(typed);
+        editor.edtRepPass->setText(typed);
+        editor.Mem1->setPlainText(u"密码重设"_s);
+        editor.BitBtn1Click();
+        return dialog.result();
+    });
+    QCOMPARE(editor.EditOperator(1), int(QDialog::Accepted));
+
+    QCOMPARE(shown(messages),
+             QStringList{u"0:该操作员保存的密码无法读取，请在“初始密码”和“密码确认”中重新设置密码！"_s});
+    QCOMPARE(column(u"select F_Mem from OperList where F_Name = 'zhang'"_s),
+             QStringList{u"密码重设"_s});
+    if (raw.isEmpty())
+        QCOMPARE(storedPassword(u"zhang"_s), typed);
+    else
+        QCOMPARE(rawPassword(u"zhang"_s), raw);
+
+    // A readable operator loaded next shows its password and no hint.
+    standOn(list, u"li"_s);
+    editor.LoadOperator(1);
+    QCOMPARE(editor.edtPassWord->placeholderText(), QString());
 }
 
 void TstOperatorAdmin::renameMovesRights()
@@ -545,6 +608,57 @@ void TstPasswordChange::failureKeepsPassword()
 
     QCOMPARE(shown(messages), QStringList{u"3:更改口令失败，请检测数据库连接！"_s});
     QCOMPARE(storedPassword(u"zhang"_s), u"old"_s);
+}
+
+void TstPasswordChange::unreadableStoredPassword_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<bool>("mayAdminister"); // holds the right 用户权限
+    QTest::addColumn<int>("answer");         // to the question, 0 for none asked
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("replaced");
+
+    const QString refused = u"2:保存的旧密码无法读取，不能更改！请由管理员重新设置密码。"_s;
+    const QString question = u"1:保存的旧密码无法读取，不能核对！是否直接设置新密码？"_s;
+    QTest::newRow("operator refused") << u"zhang"_s << false << 0 << QStringList{refused} << false;
+    QTest::newRow("administrator replaces")
+        << u"zhang"_s << true << int(corva::Yes)
+        << QStringList{question, u"0:更改口令成功！"_s} << true;
+    QTest::newRow("administrator declines")
+        << u"zhang"_s << true << int(corva::No) << QStringList{question, refused} << false;
+    QTest::newRow("built-in administrator")
+        << u"Admin"_s << false << int(corva::Yes)
+        << QStringList{question, u"0:更改口令成功！"_s} << true;
+}
+
+void TstPasswordChange::unreadableStoredPassword()
+{
+    QFETCH(QString, current);
+    QFETCH(bool, mayAdminister);
+    QFETCH(int, answer);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, replaced);
+    const QString operatorName = current.toLower();
+    storeForeignPassword(operatorName);
+    if (mayAdminister)
+        m_db->grant(operatorName, u"用户权限"_s);
+
+    app::CurrentOperator = current;
+    ScriptedMessages shownMessages;
+    if (answer)
+        shownMessages.pushAnswer(answer);
+    operators::TfrmModPass window;
+    // Nothing typed as the old password: it must not pass for the unreadable one.
+    window.edtNewPass->setText(u"new"_s);
+    window.edtAdjustPass->setText(u"new"_s);
+    window.BitBtn1Click();
+
+    QCOMPARE(shown(shownMessages), messages);
+    if (replaced)
+        QCOMPARE(storedPassword(operatorName), u"new"_s);
+    else
+        QCOMPARE(rawPassword(operatorName), ForeignPassword);
+    QCOMPARE(window.result(), int(QDialog::Accepted));
 }
 
 void TstPasswordChange::window()

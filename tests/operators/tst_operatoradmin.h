@@ -27,6 +27,8 @@ private Q_SLOTS:
     void editorRefusals_data();
     void editorRefusals();
     void editLoadsAndReplacesRights();
+    void unreadablePasswordKeptOrReplaced_data();
+    void unreadablePasswordKeptOrReplaced();
     void renameMovesRights();
     void failedSaveWritesNothing();
     void lastSaveWinsWithItsRights();
@@ -58,6 +60,8 @@ private Q_SLOTS:
     void change_data();
     void change();
     void failureKeepsPassword();
+    void unreadableStoredPassword_data();
+    void unreadableStoredPassword();
     void window();
 
 private:
