@@ -53,7 +53,7 @@ TfrmWXrecEdit::TfrmWXrecEdit(db::Dataset& table, reg::TFrmMain* main, QWidget* p
     Button1 = m_ui->Button1;
     Button2 = m_ui->Button2;
 
-    ceWXprice->setDecimals(4);
+    ceWXprice->setYuanFormat();
     dtpXFdate->dateEdit()->setDisplayFormat(u"yyyy-MM-dd"_s);
     dtpXFdate->dateEdit()->setCalendarPopup(true);
     addPickList(cbbWXtype, u"wxtype"_s);

@@ -54,11 +54,8 @@ TfrmSETrecEdit::TfrmSETrecEdit(reg::TFrmMain* main, QWidget* parent)
     Button1 = m_ui->Button1;
     Button2 = m_ui->Button2;
 
-    // Shown as "￥,0.00##": two to four decimals behind the yuan sign.
-    for (widgets::CurrencyEdit* money : {cePrice, ceTotalPrice}) {
-        money->setDecimals(4);
-        money->setDisplayPattern(u"￥"_s, 2);
-    }
+    for (widgets::CurrencyEdit* money : {cePrice, ceTotalPrice})
+        money->setYuanFormat();
     setFixedEditorFrame(this);
 
     connect(cePrice, &widgets::NumberEdit::valueChanged, this, &TfrmSETrecEdit::computeTotal);

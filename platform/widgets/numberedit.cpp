@@ -159,4 +159,10 @@ CurrencyEdit::CurrencyEdit(QWidget* parent)
     setThousands(true);
 }
 
+void CurrencyEdit::setYuanFormat()
+{
+    setDecimals(4);
+    setDisplayPattern(QStringLiteral("￥"), 2);
+}
+
 } // namespace widgets

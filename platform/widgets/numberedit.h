@@ -60,6 +60,9 @@ class CurrencyEdit : public NumberEdit
 
 public:
     explicit CurrencyEdit(QWidget* parent = nullptr);
+
+    /// The yuan amounts of the record editors: 4 decimals, shown as "￥,0.00##;-￥,0.00##".
+    void setYuanFormat();
 };
 
 } // namespace widgets

@@ -254,6 +254,37 @@ void TstEditors::repairDate()
              ticked ? stored : u"1900-08-14"_s);
 }
 
+void TstEditors::repairPrice_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown"); // "￥,0.00##;-￥,0.00##"
+    QTest::newRow("whole yuan") << u"10"_s << u"￥10.00"_s;
+    QTest::newRow("four decimals, thousands") << u"1234.5678"_s << u"￥1,234.5678"_s;
+    QTest::newRow("three decimals") << u"0.125"_s << u"￥0.125"_s;
+    QTest::newRow("negative") << u"-50"_s << u"-￥50.00"_s;
+}
+
+void TstEditors::repairPrice()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    const qint64 id = m_fx.addRepair(u"P-1"_s, u"离心泵"_s, todayText());
+    m_fx.dm().ADOcnn.exec(u"update t_wxREC set F_WXprice = "_s + stored + u" where F_ID = "_s
+                          + QString::number(id));
+    events::TfrmWXrecGL reg(nullptr);
+    reg.FormShow();
+    TfrmWXrecEdit e(reg.QryTable, nullptr);
+    e.SetEditMode(true);
+    e.LoadRecord(true);
+    QCOMPARE(e.ceWXprice->text(), shown);
+    // Saving stores the value, not the text shown.
+    ScriptedMessages messages;
+    e.Button1Click();
+    QVERIFY(messages.log().isEmpty());
+    QCOMPARE(m_fx.dm().LookupText(u"select F_WXprice from t_wxREC"_s).toDouble(),
+             stored.toDouble());
+}
+
 void TstEditors::continuousAddAndNavigator()
 {
     ScriptedMessages messages;

@@ -18,6 +18,8 @@ private Q_SLOTS:
     void nameRequired();
     void repairDate_data();
     void repairDate();
+    void repairPrice_data();
+    void repairPrice();
     void continuousAddAndNavigator();
     void pickEquipment_data();
     void pickEquipment();
