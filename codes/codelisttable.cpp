@@ -9,22 +9,6 @@ namespace codes {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Names compare as the drop-downs and the database see them: blanks around and letter case do
-// not make a different entry.
-QString nameKey(const QString& name)
-{
-    return name.trimmed().toCaseFolded();
-}
-
-bool isBlank(const QString& name)
-{
-    return name.trimmed().isEmpty();
-}
-
-} // namespace
-
 CodeListTable::CodeListTable(QObject* parent) : QAbstractTableModel(parent) {}
 
 void CodeListTable::load(const db::Dataset& query)
@@ -129,30 +113,17 @@ bool CodeListTable::hasPendingChanges() const
     return false;
 }
 
-QString CodeListTable::problem(const QString& caption, int* position) const
+QString CodeListTable::problem(int* position) const
 {
-    const QString list = QString(caption).remove(u' ');
+    // Blank and repeated names are allowed: the drop-downs hide blanks and show a name once.
+    // Only a name the column cannot hold is refused, and only where the user typed it, so rows
+    // stored earlier never block a save.
     for (int pos = 0; pos < count(); ++pos) {
         const CodeRow& r = m_rows.at(pos);
-        // Only what the user typed is checked, so rows stored earlier never block a save.
-        if (r.id != 0 ? !renamed(r) : isBlank(r.name))
-            continue;
-        QString text;
-        if (isBlank(r.name)) {
-            text = u"%1的名称不能为空！"_s.arg(list);
-        } else if (r.name.size() > CodeNameWidth) {
-            text = u"名称“%1”太长，最多只能有%2个字符！"_s.arg(r.name).arg(CodeNameWidth);
-        } else {
-            const QString key = nameKey(r.name);
-            for (int other = 0; other < count() && text.isEmpty(); ++other) {
-                if (other != pos && nameKey(m_rows.at(other).name) == key)
-                    text = u"%1中已有“%2”，不能重复！"_s.arg(list, m_rows.at(other).name);
-            }
-        }
-        if (!text.isEmpty()) {
+        if ((r.id == 0 || renamed(r)) && r.name.size() > CodeNameWidth) {
             if (position)
                 *position = pos;
-            return text;
+            return u"名称“%1”太长，最多只能有%2个字符！"_s.arg(r.name).arg(CodeNameWidth);
         }
     }
     if (position)
@@ -171,10 +142,9 @@ QList<CodeListTable::Statement> CodeListTable::statements() const
         const QString type = db::sqlValue(r.type);
         const QString name = db::sqlValue(r.name);
         if (r.id == 0) {
-            if (!isBlank(r.name))
-                out.append({u"insert into t_code(F_type, F_name) values('"_s + type + u"', '"_s
-                                + name + u"') "_s,
-                            {}});
+            out.append({u"insert into t_code(F_type, F_name) values('"_s + type + u"', '"_s + name
+                            + u"') "_s,
+                        {}});
         } else if (renamed(r)) {
             // Optimistic: the rename applies only to the name as it was read.
             const QString was = r.readNameNull

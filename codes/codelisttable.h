@@ -62,10 +62,10 @@ public:
     void revert();
     bool hasPendingChanges() const;
 
-    /// Why the pending changes cannot be sent (empty when they can), with the position of the
-    /// offending row. `caption` names the list in the text.
-    QString problem(const QString& caption, int* position = nullptr) const;
-    /// The statements that send the batch; appended rows left blank are not stored.
+    /// Why the pending changes cannot be sent (empty when they can): a typed name too long for
+    /// the column, with the position of its row.
+    QString problem(int* position = nullptr) const;
+    /// The statements that send the batch; every appended row is stored, a blank one too.
     QStringList batchStatements() const;
     /// Sends the batch in one transaction; a renamed row that another client changed or deleted
     /// in the meantime fails the whole batch. Throws db::DbError; the changes stay pending then.

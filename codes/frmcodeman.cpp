@@ -260,7 +260,7 @@ void TFrmCodeMan::tbSaveClick()
         return;
     closeGridEditor(true);
     int bad = -1;
-    const QString problem = m_rows->problem(PageCaption(), &bad);
+    const QString problem = m_rows->problem(&bad);
     if (!problem.isEmpty()) {
         // Nothing is written; the user corrects the row or cancels.
         corva::ShowMess(problem, corva::Warning);

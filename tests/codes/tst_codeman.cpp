@@ -307,18 +307,6 @@ void TstCodeMan::refusals_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("message");
     const QString tooLong = QString(51, u'长');
-    QTest::newRow("new, other case") << QStringList{u"Alpha"_s} << QStringList{u"new:ALPHA"_s}
-                                     << u"2:使用部门中已有“Alpha”，不能重复！"_s;
-    QTest::newRow("new, blanks around")
-        << QStringList{u"Alpha"_s} << QStringList{u"new: Alpha "_s}
-        << u"2:使用部门中已有“Alpha”，不能重复！"_s;
-    QTest::newRow("two new") << QStringList{} << QStringList{u"new:x"_s, u"new:X"_s}
-                             << u"2:使用部门中已有“X”，不能重复！"_s;
-    QTest::newRow("rename onto another")
-        << QStringList{u"A"_s, u"B"_s} << QStringList{u"rename:1:a"_s}
-        << u"2:使用部门中已有“A”，不能重复！"_s;
-    QTest::newRow("rename to blank") << QStringList{u"A"_s} << QStringList{u"rename:0:  "_s}
-                                     << u"2:使用部门的名称不能为空！"_s;
     QTest::newRow("new too long") << QStringList{} << QStringList{u"new:"_s + tooLong}
                                   << u"2:名称“"_s + tooLong + u"”太长，最多只能有50个字符！"_s;
     QTest::newRow("rename too long")
@@ -350,9 +338,22 @@ void TstCodeMan::accepted_data()
     QTest::newRow("50 characters")
         << QStringList{} << QStringList{u"new:"_s + QString(50, u'长')}
         << QStringList{QString(50, u'长')};
-    QTest::newRow("blank new rows are not stored")
+    // Blank and repeated names are stored; the drop-downs hide blanks and show a name once.
+    QTest::newRow("blank new rows are stored")
         << QStringList{u"A"_s} << QStringList{u"new:"_s, u"new:B"_s, u"new:  "_s}
-        << QStringList{u"A"_s, u"B"_s};
+        << QStringList{u"A"_s, QString(), u"B"_s, u"  "_s};
+    QTest::newRow("rename to blank") << QStringList{u"A"_s, u"B"_s}
+                                     << QStringList{u"rename:0:  "_s} << QStringList{u"  "_s, u"B"_s};
+    QTest::newRow("new, other case") << QStringList{u"Alpha"_s} << QStringList{u"new:ALPHA"_s}
+                                     << QStringList{u"Alpha"_s, u"ALPHA"_s};
+    QTest::newRow("new, blanks around") << QStringList{u"Alpha"_s}
+                                        << QStringList{u"new: Alpha "_s}
+                                        << QStringList{u"Alpha"_s, u" Alpha "_s};
+    QTest::newRow("two new alike") << QStringList{} << QStringList{u"new:x"_s, u"new:x"_s}
+                                   << QStringList{u"x"_s, u"x"_s};
+    QTest::newRow("rename onto another") << QStringList{u"A"_s, u"B"_s}
+                                         << QStringList{u"rename:1:a"_s}
+                                         << QStringList{u"A"_s, u"a"_s};
     QTest::newRow("stored duplicates do not block")
         << QStringList{u"A"_s, u"a"_s, u"C"_s} << QStringList{u"rename:2:D"_s}
         << QStringList{u"A"_s, u"a"_s, u"D"_s};
