@@ -9,6 +9,7 @@
 #include "frmsplash.h"
 #include "inifile.h"
 #include "launcher.h"
+#include "schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +44,16 @@ std::optional<app::DbConnSettings> readSettings(const app::IniFile& config)
 
 } // namespace
 
+void TdmData::upgradeRegister()
+{
+    try {
+        upgradeSchema(ADOcnn);
+    } catch (const db::DbError& e) {
+        // The register works as it is; only the seeded layouts keep their earlier look.
+        qWarning("the register could not be upgraded: %s", qUtf8Printable(e.message()));
+    }
+}
+
 void TdmData::DataModuleCreate()
 {
     const std::optional<app::DbConnSettings> settings = readSettings(app::ConfigFile());
@@ -67,6 +78,7 @@ void TdmData::DataModuleCreate()
         }
     }
     if (IsConnected) {
+        upgradeRegister();
         app::ShowSplashText(QStringLiteral("连接成功，正在登录 ..."));
         return;
     }

@@ -35,6 +35,9 @@ public:
     /// the splash texts; on a failure asks about the set-up program and asks the program to end.
     /// The caller looks at IsConnected.
     void DataModuleCreate();
+    /// Upgrades the seeded rows of the connected register (data::upgradeSchema); a failure is
+    /// logged and the program goes on with the rows as they are.
+    void upgradeRegister();
 
     /// "delete from <table> where F_ID = <id>" on QryPub.
     bool DeleteById(const QString& table, qint64 id);

@@ -11,8 +11,16 @@ using grid::GridColumn;
 
 namespace {
 
-// How a designed column shows its values.
-enum class Shape { Text, Amount, Price, Money };
+// How a designed column shows its values. Price is money too, but first seeded as "0.00".
+enum class Shape { Text, Amount, Money, Price };
+
+const QString MoneyFormat = u"#,##0.00"_s;
+
+// The display format an earlier seed gave a column of this shape, where it has changed since.
+QString formerFormat(Shape shape)
+{
+    return shape == Shape::Price ? u"0.00"_s : QString();
+}
 
 struct Designed
 {
@@ -37,8 +45,8 @@ GridColumn makeColumn(const Designed& d, int width)
     switch (d.shape) {
     case Shape::Text: break;
     case Shape::Amount: c.displayFormat = u"0"_s; break;
-    case Shape::Price: c.displayFormat = u"0.00"_s; break;
-    case Shape::Money: c.displayFormat = u"#,##0.00"_s; break;
+    case Shape::Money:
+    case Shape::Price: c.displayFormat = MoneyFormat; break;
     }
     c.alignment = d.shape == Shape::Text ? Qt::AlignLeft : Qt::AlignRight;
     c.footerKind = d.footer;
@@ -205,6 +213,27 @@ void seedGridLayouts(db::Connection& connection)
                             "F_visible,F_readonly,F_order,F_Alignment,F_displayFormat,"
                             "F_footerValue,F_footerType) values(:name,:field,:caption,:width,"
                             ":visible,:readonly,:pos,:alignment,:format,:footer,:footerType)"_s,
+                            p);
+        }
+    }
+}
+
+void upgradeGridLayouts(db::Connection& connection)
+{
+    for (const DesignedGrid& g : designedGrids()) {
+        for (const Designed& d : g.columns) {
+            const QString former = formerFormat(d.shape);
+            if (former.isEmpty())
+                continue;
+            // A row still holding the former seed was never shaped by a user; one whose format
+            // a user saved differently keeps it.
+            db::Params p;
+            p.set(u"grid"_s, g.name);
+            p.set(u"field"_s, d.field);
+            p.set(u"former"_s, former);
+            p.set(u"format"_s, makeColumn(d, g.width).displayFormat);
+            connection.exec(u"update cfg_Grid set F_displayFormat = :format where F_name = :grid "
+                            "and F_fieldname = :field and F_displayFormat = :former"_s,
                             p);
         }
     }

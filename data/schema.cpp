@@ -333,6 +333,11 @@ void seedSchema(db::Connection& connection)
     });
 }
 
+void upgradeSchema(db::Connection& connection)
+{
+    inTransaction(connection, [&] { upgradeGridLayouts(connection); });
+}
+
 bool hasRegisterTables(db::Connection& connection)
 {
     QStringList quoted;

@@ -50,6 +50,10 @@ void createSchema(db::Connection& connection);
 /// grid layouts in cfg_Grid.
 void seedSchema(db::Connection& connection);
 
+/// Brings the seeded rows of an existing register up to this version where no user has changed
+/// them (the grid layouts' money formats), in one transaction. Idempotent; throws db::DbError.
+void upgradeSchema(db::Connection& connection);
+
 /// True when the database already holds any table of the register.
 bool hasRegisterTables(db::Connection& connection);
 

@@ -290,6 +290,44 @@ void TstSchema::existingTablesNeedForce()
     QCOMPARE(scalar(c, u"select count(*) from Limits"_s), 36);
 }
 
+void TstSchema::moneyFormatsSeededAndUpgraded()
+{
+    const db::ConnectionSettings settings = eqtest::freshDatabase(m_dir);
+    QCOMPARE(dbprep::prepareDatabase(settings, {}).code, dbprep::Done);
+    db::Connection c;
+    c.open(settings);
+    const auto formats = [&c] {
+        QStringList rows = column(
+            c, u"select F_name || '.' || F_fieldname || ' ' || F_displayFormat from cfg_Grid "
+               "where F_fieldname in ('F_OriginValue','F_price','F_totalprice','F_WXprice')"_s);
+        rows.sort();
+        return rows;
+    };
+    const QStringList seeded{
+        u"detail1.F_price #,##0.00"_s,       u"detail1.F_totalprice #,##0.00"_s,
+        u"setmain.F_OriginValue #,##0.00"_s, u"setmain.F_price #,##0.00"_s,
+        u"setmain.F_totalprice #,##0.00"_s,  u"wxdetailtj.F_WXprice #,##0.00"_s,
+        u"wxrecgl.F_WXprice #,##0.00"_s,
+    };
+    QCOMPARE(formats(), seeded);
+
+    // A register seeded by an earlier version, in which users shaped two columns themselves.
+    c.exec(u"update cfg_Grid set F_displayFormat = '0.00' where F_fieldname = 'F_price'"_s);
+    c.exec(u"update cfg_Grid set F_displayFormat = '0.000' "
+           "where F_name = 'detail1' and F_fieldname = 'F_price'"_s);
+    c.exec(u"update cfg_Grid set F_displayFormat = '0.00' "
+           "where F_name = 'setmain' and F_fieldname = 'F_OriginValue'"_s);
+    QStringList expected = seeded;
+    expected.replaceInStrings(u"detail1.F_price #,##0.00"_s, u"detail1.F_price 0.000"_s);
+    expected.replaceInStrings(u"setmain.F_OriginValue #,##0.00"_s,
+                              u"setmain.F_OriginValue 0.00"_s);
+    // The set-up program upgrades a register it does not rebuild, as often as it runs.
+    for (int run = 0; run < 2; ++run) {
+        QCOMPARE(dbprep::prepareDatabase(settings, {}).code, dbprep::Refused);
+        QCOMPARE(formats(), expected);
+    }
+}
+
 void TstSchema::demoRegisterIsConsistent()
 {
     const db::ConnectionSettings settings = eqtest::freshDatabase(m_dir);

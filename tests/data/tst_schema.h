@@ -23,6 +23,7 @@ private Q_SLOTS:
     void sqliteFileFromConfig_data();
     void sqliteFileFromConfig();
     void existingTablesNeedForce();
+    void moneyFormatsSeededAndUpgraded();
     void demoRegisterIsConsistent();
 
 private:

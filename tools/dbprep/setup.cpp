@@ -125,7 +125,8 @@ SetupOutcome prepareDatabase(const db::ConnectionSettings& settings, const Setup
         connection.open(settings);
         if (data::hasRegisterTables(connection)) {
             if (!options.force) {
-                return {Refused, u"数据库 %1 中已有设备管理的数据表，未做任何改动。"
+                data::upgradeSchema(connection);
+                return {Refused, u"数据库 %1 中已有设备管理的数据表，只更新了用户未改动的预设网格格式。"
                                  "如需重建（原有数据将全部删除），请加参数 --force 运行。"_s
                                      .arg(name)};
             }
