@@ -256,7 +256,7 @@ void TfrmImageDisp::ActAddExecute()
     const QImage image = readPictureImage(path);
     if (image.isNull()) {
         // A file that cannot be read leaves the picture and its name as they were.
-        corva::ShowMess(pictureReadError(path), corva::Error);
+        corva::ShowMess(pictureReadError(path, pictureFileSize(path)), corva::Error);
         return;
     }
     PictureName = path;

@@ -53,10 +53,10 @@ void TFrmMain::LoadThumbnails()
     for (int row = 0; row < QryDetail2.recordCount(); ++row) {
         const QString name = QryDetail2.cell(row, nameColumn).asString();
         const QString fullName = name + QryDetail2.cell(row, extColumn).asString();
-        const QImage thumb
-            = pictureThumbnail(QryDetail2.cell(row, imageColumn).asBytes(), fullName, face);
+        const QByteArray bytes = QryDetail2.cell(row, imageColumn).asBytes();
+        const QImage thumb = pictureThumbnail(bytes, fullName, face);
         if (thumb.isNull()) {
-            unreadable.append(fullName);
+            unreadable.append(pictureReadError(fullName, pictureSize(bytes, fullName)));
             continue;
         }
         auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(thumb)), name, ListView2);
@@ -66,8 +66,8 @@ void TFrmMain::LoadThumbnails()
     QApplication::restoreOverrideCursor();
     // The messages wait until the list is usable again, one for each picture left
     // out.
-    for (const QString& fullName : unreadable)
-        corva::ShowMess(pictureReadError(fullName), corva::Error);
+    for (const QString& message : unreadable)
+        corva::ShowMess(message, corva::Error);
 }
 
 bool TFrmMain::moveToSelectedPicture()
@@ -127,7 +127,8 @@ void TFrmMain::AddPicture()
     const QString path = files.selectedFiles().first();
     const QByteArray image = readPictureFile(path);
     if (image.isEmpty()) {
-        corva::ShowMess(pictureReadError(QFileInfo(path).fileName()), corva::Error);
+        corva::ShowMess(pictureReadError(QFileInfo(path).fileName(), pictureFileSize(path)),
+                        corva::Error);
         return;
     }
     const QString name = askPictureName(this, suggestedPictureName(path));
@@ -173,9 +174,11 @@ void TFrmMain::EditPicture()
     QImage picture;
     const int kind = ImageKindOfName(fullName);
     if (kind == BitmapPicture || kind == JpegPicture) {
-        picture = decodePicture(QryDetail2.field(u"F_SETimage"_s).asBytes(), fullName);
+        const QByteArray stored = QryDetail2.field(u"F_SETimage"_s).asBytes();
+        picture = decodePicture(stored, fullName);
         if (picture.isNull()) {
-            corva::ShowMess(pictureReadError(fullName), corva::Error);
+            corva::ShowMess(pictureReadError(fullName, pictureSize(stored, fullName)),
+                            corva::Error);
             return;
         }
     }
@@ -188,7 +191,8 @@ void TFrmMain::EditPicture()
         return;
     const QByteArray image = readPictureFile(viewer.LoadedFile);
     if (image.isEmpty()) {
-        corva::ShowMess(pictureReadError(viewer.LoadedFile), corva::Error);
+        corva::ShowMess(pictureReadError(viewer.LoadedFile, pictureFileSize(viewer.LoadedFile)),
+                        corva::Error);
         return;
     }
     const QString file = QFileInfo(resultName).fileName();

@@ -40,6 +40,14 @@ bool tooLarge(QSize size)
     return qint64(size.width()) * size.height() > MaxPicturePixels;
 }
 
+// The reader's own allocation limit (256 MB by default) would refuse a colour picture of
+// more than 64 megapixels; the pixel limit above is the one that counts.
+void allowLargestPicture(QImageReader& reader)
+{
+    constexpr qint64 BytesPerPixel = 4;
+    reader.setAllocationLimit(int(MaxPicturePixels * BytesPerPixel / (1024 * 1024)) + 1);
+}
+
 } // namespace
 
 bool IsJpegName(const QString& fileName)
@@ -72,10 +80,15 @@ QString pictureExtension(const QString& filePath)
     return suffix.isEmpty() ? QString() : u'.' + suffix;
 }
 
-QString pictureReadError(const QString& name)
+QString pictureReadError(const QString& name, QSize size)
 {
-    return u"读取文件："_s + name + u"时发生错误！"_s + u'\r'
-           + u"该文件不是标准格式的文件，或者该文件已经被损坏！"_s;
+    const QString reason
+        = size.isValid() && tooLarge(size)
+              ? u"图片太大（%1 × %2 像素），最多只能处理 %3 万像素的图片！"_s.arg(size.width())
+                    .arg(size.height())
+                    .arg(MaxPicturePixels / 10000)
+              : u"该文件不是标准格式的文件，或者该文件已经被损坏！"_s;
+    return u"读取文件："_s + name + u"时发生错误！"_s + u'\r' + reason;
 }
 
 QStringList pictureFileFilters()
@@ -91,6 +104,15 @@ QSize pictureSize(const QByteArray& bytes, const QString& fileName)
     QImageReader reader(&buffer);
     bindFormat(reader, formatOfName(fileName));
     return reader.size();
+}
+
+QSize pictureFileSize(const QString& path)
+{
+    if (IsJpegName(path)) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? pictureSize(file.readAll(), path) : QSize();
+    }
+    return QImageReader(path).size();
 }
 
 QImage decodePicture(const QByteArray& bytes, const QString& fileName, QSize scaledTo)
@@ -114,6 +136,8 @@ QImage decodePicture(const QByteArray& bytes, const QString& fileName, QSize sca
         return QImage();
     if (scaledTo.isValid())
         reader.setScaledSize(scaledTo);
+    else
+        allowLargestPicture(reader);
     QImage image;
     if (!reader.read(&image))
         return QImage();
@@ -130,6 +154,7 @@ QImage readPictureImage(const QString& path)
     const QSize size = reader.size();
     if (size.isValid() && tooLarge(size))
         return QImage();
+    allowLargestPicture(reader);
     QImage image;
     reader.read(&image);
     return image;

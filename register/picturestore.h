@@ -26,15 +26,17 @@ QString suggestedPictureName(const QString& filePath);
 /// ("a.b.JPG" gives ".JPG"); empty when it has none.
 QString pictureExtension(const QString& filePath);
 
-/// "读取文件：<name>时发生错误！" and the line about a damaged file.
-QString pictureReadError(const QString& name);
+/// "读取文件：<name>时发生错误！" and the line about a damaged file, or, when the picture's
+/// `size` (from its header) is larger than MaxPicturePixels, the line saying it is too large
+/// with that size.
+QString pictureReadError(const QString& name, QSize size = {});
 
 /// The files the picture dialogs offer.
 QStringList pictureFileFilters();
 
-/// The largest picture, in pixels, the program decodes at full size (a
-/// 48-megapixel camera's).
-inline constexpr qint64 MaxPicturePixels = 8000LL * 6000LL;
+/// The largest picture, in pixels, the program decodes at full size: 200
+/// megapixels, four times a 48-megapixel phone camera's.
+inline constexpr qint64 MaxPicturePixels = 200'000'000LL;
 
 /// Decodes stored picture bytes the way their extension says: JPEG for JPEG
 /// names, a bitmap for everything else. With a valid `scaledTo` the decoder
@@ -44,6 +46,9 @@ QImage decodePicture(const QByteArray& bytes, const QString& fileName, QSize sca
 /// The size of a stored picture from its header alone; invalid when it cannot
 /// be read.
 QSize pictureSize(const QByteArray& bytes, const QString& fileName);
+/// The size of a picture file from its header alone, read as readPictureFile
+/// reads it; invalid when it cannot be read.
+QSize pictureFileSize(const QString& path);
 
 /// The picture in a file: a JPEG name decoded as JPEG, any other file by what
 /// it holds. A null image when it cannot be read or is larger than

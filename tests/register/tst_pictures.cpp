@@ -520,7 +520,9 @@ void TstPictures::refusals_data()
          u"没有图片选择，请选择需要更名的配件图片！"_s, 0},
         {"add, no equipment", u"Action901"_s, u"no equipment"_s,
          u"请先选择要增加配件信息的设备！"_s, 0},
-        {"view, too large to open", u"Action902"_s, u"huge"_s, reg::pictureReadError(u"巨大.jpg"_s),
+        {"view, too large to open", u"Action902"_s, u"huge"_s,
+         u"读取文件：巨大.jpg时发生错误！\r图片太大（20000 × 10001 像素），最多只能处理 20000 "
+         "万像素的图片！"_s,
          3},
     };
     for (const auto& [tag, command, state, text, kind] : rows)
@@ -536,12 +538,12 @@ void TstPictures::refusals()
     if (state == u"none selected"_s)
         addPictureRow(m_pump, u"泵"_s, u".jpg"_s, jpeg());
     if (state == u"huge"_s) {
-        // A valid JPEG header that claims 9000 x 9000 pixels.
+        // A valid JPEG header that claims 20000 x 10001 pixels, just over 200 megapixels.
         QByteArray bytes = jpeg();
         const qsizetype sof = bytes.indexOf("\xFF\xC0"_ba);
         QVERIFY(sof > 0);
         const char side[]
-            = {char(9000 >> 8), char(9000 & 0xFF), char(9000 >> 8), char(9000 & 0xFF)};
+            = {char(10001 >> 8), char(10001 & 0xFF), char(20000 >> 8), char(20000 & 0xFF)};
         bytes.replace(sof + 5, 4, side, 4);
         addPictureRow(m_pump, u"巨大"_s, u".jpg"_s, bytes);
     }

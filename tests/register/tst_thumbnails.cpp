@@ -313,6 +313,30 @@ void TstThumbnails::viewerLoad()
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
 }
 
+void TstThumbnails::largePictures_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("48.8 megapixels, a phone camera's") << QSize(8064, 6048);
+    // In colour more than the image reader holds by default.
+    QTest::newRow("72 megapixels") << QSize(9000, 8000);
+}
+
+void TstThumbnails::largePictures()
+{
+    QFETCH(QSize, size);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"photo.jpg"_s);
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QVERIFY(image.save(path, "JPEG", 5));
+    }
+    const QByteArray stored = reg::readPictureFile(path);
+    QVERIFY(!stored.isEmpty());
+    QCOMPARE(reg::decodePicture(stored, u"photo.jpg"_s).size(), size);
+    QCOMPARE(reg::readPictureImage(path).size(), size);
+}
+
 void TstThumbnails::exportFile_data()
 {
     QTest::addColumn<QString>("typed");

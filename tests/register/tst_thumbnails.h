@@ -22,6 +22,8 @@ private Q_SLOTS:
     void zoom();
     void viewerKeys();
     void viewerLoad();
+    void largePictures_data();
+    void largePictures();
     void exportFile_data();
     void exportFile();
     void nameDialog();
