@@ -342,8 +342,8 @@ void TstCodeMan::accepted_data()
     QTest::newRow("blank new rows are stored")
         << QStringList{u"A"_s} << QStringList{u"new:"_s, u"new:B"_s, u"new:  "_s}
         << QStringList{u"A"_s, QString(), u"B"_s, u"  "_s};
-    QTest::newRow("rename to blank") << QStringList{u"A"_s, u"B"_s}
-                                     << QStringList{u"rename:0:  "_s} << QStringList{u"  "_s, u"B"_s};
+    QTest::newRow("rename to blank") << QStringList{u"A"_s, u"B"_s} << QStringList{u"rename:0:  "_s}
+                                     << QStringList{u"  "_s, u"B"_s};
     QTest::newRow("new, other case") << QStringList{u"Alpha"_s} << QStringList{u"new:ALPHA"_s}
                                      << QStringList{u"Alpha"_s, u"ALPHA"_s};
     QTest::newRow("new, blanks around") << QStringList{u"Alpha"_s}
