@@ -27,7 +27,7 @@ ChartLegend::ChartLegend(QWidget* parent) : QListWidget(parent)
     setFlow(QListView::TopToBottom);
     setWrapping(true);
     setResizeMode(QListView::Adjust);
-    setUniformItemSizes(true);
+    setTextElideMode(Qt::ElideNone); // the width is fitted to the longest text instead
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);

@@ -421,11 +421,14 @@ void TstStatistics::legendNamesEveryGroup()
     QStringList legend = w->legend()->texts();
     legend.sort();
     QCOMPARE(legend, expected);
-    // Each entry stands in full inside the legend, in columns beside the pie.
+    // Each entry stands in full inside the legend, in columns beside the pie, its text whole.
     const QRect shown = w->legend()->viewport()->rect();
     for (int row = 0; row < w->legend()->count(); ++row) {
+        const QString text = w->legend()->item(row)->text();
         const QRect entry = w->legend()->visualItemRect(w->legend()->item(row));
-        QVERIFY2(shown.contains(entry), qPrintable(w->legend()->item(row)->text()));
+        QVERIFY2(shown.contains(entry), qPrintable(text));
+        QVERIFY2(entry.width() > w->legend()->fontMetrics().horizontalAdvance(text),
+                 qPrintable(text));
     }
     QVERIFY(w->legend()->geometry().left() >= w->DBChart1->geometry().right());
 
