@@ -1,4 +1,6 @@
 #include "frmcltstatcx.h"
+
+#include "chartlegend.h"
 #include "ui_frmcltstatcx.h"
 
 #include "corva.h"
@@ -18,7 +20,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLegend>
-#include <QLegendMarker>
 #include <QListWidget>
 #include <QPainter>
 #include <QPieSeries>
@@ -29,6 +30,8 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
+
+#include <algorithm>
 
 namespace reports {
 
@@ -159,6 +162,7 @@ TfrmCltStatCx::TfrmCltStatCx(QWidget* parent)
     StatusBar1 = m_ui->StatusBar1;
 
     setWindowIcon(resources::icon(u"statistics"_s));
+    setWindowFlag(Qt::WindowMaximizeButtonHint); // the chart and its legend grow with it
     btnCX->setIcon(resources::icon(u"find"_s));
     btnDY->setIcon(resources::icon(u"print"_s));
     Button1->setIcon(resources::icon(u"report-design"_s));
@@ -223,8 +227,8 @@ void TfrmCltStatCx::setUpChart()
     titleFont.setBold(true);
     chart->setTitleFont(titleFont);
     chart->setTitle(u"设备数据分析图"_s);
-    chart->legend()->setAlignment(Qt::AlignRight);
-    chart->legend()->setShowToolTips(true);
+    // The chart's own legend leaves out whatever does not fit its height.
+    chart->legend()->hide();
     m_series = new QPieSeries(chart);
     m_series->setObjectName(u"Series1"_s);
     m_series->setPieSize(0.58);
@@ -232,6 +236,9 @@ void TfrmCltStatCx::setUpChart()
     DBChart1->setChart(chart);
     DBChart1->setRenderHint(QPainter::Antialiasing);
     DBChart1->setInteractive(false);
+    m_legend = new ChartLegend(TabSheet1);
+    m_ui->layoutChart->setDirection(QBoxLayout::LeftToRight);
+    m_ui->layoutChart->addWidget(m_legend);
 }
 
 QChart* TfrmCltStatCx::chart() const
@@ -300,6 +307,7 @@ void TfrmCltStatCx::RefreshStatistics()
 void TfrmCltStatCx::fillChart(int grouping)
 {
     m_series->clear();
+    m_legend->setEntries({});
     m_grouping = grouping;
     if (!QryTable->isOpen() || QryTable->isEmpty()) {
         chart()->setTitle(emptyChartTitle(grouping));
@@ -310,7 +318,7 @@ void TfrmCltStatCx::fillChart(int grouping)
     double total = 0;
     for (int row = 0; row < QryTable->recordCount(); ++row)
         total += QryTable->cell(row, numberColumn).asFloat();
-    QStringList legendTexts;
+    QList<ChartLegend::Entry> legendEntries;
     for (int row = 0; row < QryTable->recordCount(); ++row) {
         const double count = QryTable->cell(row, numberColumn).asFloat();
         const double share = total > 0 ? count / total : 0;
@@ -320,11 +328,9 @@ void TfrmCltStatCx::fillChart(int grouping)
         slice->setLabelArmLengthFactor(0.12);
         slice->setColor(SliceColours[row % std::size(SliceColours)]);
         slice->setBorderColor(Qt::white);
-        legendTexts.append(legendLabel(name, share));
+        legendEntries.append({slice->color(), legendLabel(name, share)});
     }
-    const QList<QLegendMarker*> markers = chart()->legend()->markers(m_series);
-    for (qsizetype i = 0; i < markers.size() && i < legendTexts.size(); ++i)
-        markers.at(i)->setLabel(legendTexts.at(i));
+    m_legend->setEntries(legendEntries);
     chart()->setTitle(chartTitle(grouping));
 }
 
@@ -346,12 +352,17 @@ void TfrmCltStatCx::printChart()
                                       QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
     QPrintPreviewDialog dialog(&printer, this);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
+        // The chart page as shown, with the legend beside the pie, scaled to the paper.
         QPainter painter(target);
-        const QRectF page(QPointF(0, 0), target->pageRect(QPrinter::DevicePixel).size());
-        DBChart1->render(&painter, page);
+        const QSizeF page = target->pageRect(QPrinter::DevicePixel).size();
+        const QSize shown = TabSheet1->size();
+        const double scale = std::min(page.width() / std::max(shown.width(), 1),
+                                      page.height() / std::max(shown.height(), 1));
+        painter.scale(scale, scale);
+        TabSheet1->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     });
     widgets::execModal(dialog);
-    DBChart1->update();
+    TabSheet1->update();
 }
 
 void TfrmCltStatCx::Button1Click()

@@ -36,6 +36,8 @@ class TfrmCltStatCx;
 
 namespace reports {
 
+class ChartLegend;
+
 /// One way of grouping the register: the list box's caption and the SETs column grouped by.
 struct StatGrouping
 {
@@ -95,6 +97,8 @@ public:
     std::unique_ptr<db::Dataset> QryTable;
 
     QChart* chart() const;
+    /// Every slice's colour and text, beside the chart.
+    ChartLegend* legend() const { return m_legend; }
     QPieSeries* Series1() const { return m_series; }
 
     /// The criteria as the controls hold them now.
@@ -122,6 +126,7 @@ private:
 
     std::unique_ptr<Ui::TfrmCltStatCx> m_ui;
     QPieSeries* m_series = nullptr;
+    ChartLegend* m_legend = nullptr;
     int m_grouping = 0; // of the result on view
     bool m_shown = false;
 };

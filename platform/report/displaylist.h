@@ -45,6 +45,7 @@ struct PreparedReport
     QSizeF pageSize{210, 297};
     QList<PreparedPage> pages;
     QStringList problems; // datasets the template names that are not there, and the like
+    QStringList errors;   // datasets the database would not open, each with its own message
 
     int pageCount() const { return int(pages.size()); }
 };

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <utility>
 #include <vector>
 
 namespace report {
@@ -43,6 +44,23 @@ struct Accumulator
     qint64 count = 0;
 };
 
+// The dataset rows and the line number a band was laid out with.
+struct RowState
+{
+    QHash<const DataSource*, int> rows;
+    int line = 0;
+};
+
+// The rows [first, end) a master band prints: all of them, or for a band set to the current
+// row that one row, a form of the record in hand.
+std::pair<int, int> rowRange(const Band& master, const DataSource& source)
+{
+    const int rows = source.rowCount();
+    if (master.text(u"rows"_s) == u"current" && rows > 0)
+        return {source.currentRow(), source.currentRow() + 1};
+    return {0, rows};
+}
+
 class Layouter : public EvalContext, public ObjectContext
 {
 public:
@@ -69,7 +87,9 @@ private:
     QString scopeOf(const Band* band) const;
 
     DataSource* sourceOf(const Band& band);
+    void openOnce(DataSource* source, const QString& name) const;
     void runChain(const Chain& chain);
+    void noteFirstRows();
     void runDetails(const Chain& chain, DataSource* master, int masterRow);
     void printRow(const Band& band, DataSource* source, int row);
     void accumulate(const Band& band);
@@ -77,6 +97,7 @@ private:
 
     void startPage();
     void finishPage();
+    double placeWithRows(const Band& band, double top, const RowState& state);
     void printBand(const Band& band, bool countsRow = false);
     void placeBand(const Band& band, double top, const QStringList& texts);
     double bandHeight(const Band& band, const QStringList& texts) const;
@@ -101,6 +122,9 @@ private:
     const Band* m_currentBand = nullptr;
     QHash<const DataSource*, int> m_rowOf; // rows being printed, by source
     int m_line = 0;
+    // The rows of the body bands laid out so far, each source's kept after its band ran out:
+    // what the page footer shows of the page it closes.
+    RowState m_laidOut;
 
     std::vector<Aggregate> m_aggregates;
     QHash<QString, int> m_aggregateIndex;                   // by id
@@ -127,13 +151,7 @@ QVariant Layouter::fieldValue(const QString& dataset, const QString& field) cons
     DataSource* source = m_data.find(dataset);
     if (!source)
         return {};
-    if (!m_opened.contains(source)) {
-        // A closed query is opened the first time the template reads it.
-        m_opened.insert(source);
-        const QString error = source->prepareForUse();
-        if (!error.isEmpty())
-            m_out.problems.append(u"数据集 %1 无法打开: %2"_s.arg(dataset, error));
-    }
+    openOnce(source, dataset);
     const int column = source->fieldIndex(field);
     if (column < 0)
         return {};
@@ -340,13 +358,20 @@ DataSource* Layouter::sourceOf(const Band& band)
         }
         return nullptr;
     }
-    if (!m_opened.contains(source)) {
-        m_opened.insert(source);
-        const QString error = source->prepareForUse();
-        if (!error.isEmpty())
-            m_out.problems.append(u"数据集 %1 无法打开: %2"_s.arg(name, error));
-    }
+    openOnce(source, name);
     return source;
+}
+
+// A closed query is opened the first time the template reads it, in a data band or a memo; a
+// refusal is noted once, with the database's message.
+void Layouter::openOnce(DataSource* source, const QString& name) const
+{
+    if (m_opened.contains(source))
+        return;
+    m_opened.insert(source);
+    const QString error = source->prepareForUse();
+    if (!error.isEmpty())
+        m_out.errors.append(u"数据集 %1 无法打开: %2"_s.arg(name, error));
 }
 
 QStringList Layouter::bandTexts(const Band& band)
@@ -406,6 +431,8 @@ void Layouter::printBand(const Band& band, bool countsRow)
     placeBand(band, m_y, texts);
     m_y += height;
     ++m_dataBandsOnPage;
+    m_laidOut.rows.insert(m_rowOf);
+    m_laidOut.line = m_line;
 }
 
 void Layouter::startPage()
@@ -421,20 +448,34 @@ void Layouter::startPage()
         m_y += bandHeight(*m_title, texts);
     }
     if (m_pageHeader) {
-        m_currentBand = m_pageHeader;
-        const QStringList texts = bandTexts(*m_pageHeader);
-        placeBand(*m_pageHeader, m_y, texts);
-        m_y += bandHeight(*m_pageHeader, texts);
+        // The header shows the rows about to be printed, and for the sources that ran out
+        // (a page holding only the summary) their last rows.
+        RowState state = m_laidOut;
+        state.rows.insert(m_rowOf);
+        state.line = m_line;
+        m_y += placeWithRows(*m_pageHeader, m_y, state);
     }
 }
 
 void Layouter::finishPage()
 {
-    if (!m_pageFooter)
-        return;
-    m_currentBand = m_pageFooter;
-    const QStringList texts = bandTexts(*m_pageFooter);
-    placeBand(*m_pageFooter, m_content.bottom() - m_pageFooter->height, texts);
+    // A page is closed once the band that does not fit has moved the rows on: the footer shows
+    // the rows of the last band on this page instead.
+    if (m_pageFooter)
+        placeWithRows(*m_pageFooter, m_content.bottom() - m_pageFooter->height, m_laidOut);
+}
+
+// Places a band evaluated with those rows; returns its height.
+double Layouter::placeWithRows(const Band& band, double top, const RowState& state)
+{
+    const auto rows = std::exchange(m_rowOf, state.rows);
+    const int line = std::exchange(m_line, state.line);
+    m_currentBand = &band;
+    const QStringList texts = bandTexts(band);
+    placeBand(band, top, texts);
+    m_rowOf = rows;
+    m_line = line;
+    return bandHeight(band, texts);
 }
 
 void Layouter::printRow(const Band& band, DataSource* source, int row)
@@ -491,13 +532,7 @@ void Layouter::runChain(const Chain& chain)
         }
     };
 
-    // A band set to the current row prints that one row: a form of the record in hand.
-    int first = 0;
-    int rows = source->rowCount();
-    if (chain.master->text(u"rows"_s) == u"current" && rows > 0) {
-        first = source->currentRow();
-        rows = first + 1;
-    }
+    const auto [first, rows] = rowRange(*chain.master, *source);
     for (int row = first; row < rows; ++row) {
         if (moveCurrent)
             source->setCurrentRow(row);
@@ -532,6 +567,16 @@ void Layouter::runChain(const Chain& chain)
     m_rowOf.remove(source);
 }
 
+// Before any row is laid out, the first page's header shows the rows the data bands start with.
+void Layouter::noteFirstRows()
+{
+    for (const Chain& chain : m_chains) {
+        DataSource* source = m_data.find(chain.master->text(u"dataset"_s));
+        if (source && !m_laidOut.rows.contains(source))
+            m_laidOut.rows.insert(source, rowRange(*chain.master, *source).first);
+    }
+}
+
 PreparedReport Layouter::run()
 {
     m_out.pageSize = m_tmpl.page.pageSize();
@@ -539,6 +584,7 @@ PreparedReport Layouter::run()
     collectStructure();
     collectAggregates();
     m_limit = m_content.bottom() - (m_pageFooter ? m_pageFooter->height : 0.0);
+    noteFirstRows();
 
     startPage();
     for (const Chain& chain : m_chains)

@@ -45,6 +45,8 @@ public:
 
     /// What the last load left out and what the last prepare could not find.
     QStringList skipped() const { return m_loadSkipped + m_prepared.problems; }
+    /// What the last load could not read: unknown parts (kept for saving) and damage.
+    const QStringList& loadSkipped() const { return m_loadSkipped; }
 
 private:
     QString m_fileName;

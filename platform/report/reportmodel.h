@@ -5,8 +5,11 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+
+#include <utility>
 
 namespace report {
 
@@ -22,6 +25,16 @@ enum class BandKind {
     PageFooter,
 };
 
+/// What a template file holds that this program does not know: attributes by name and child
+/// elements as XML text, kept as they were read so that saving the template writes them back.
+struct UnreadXml
+{
+    QList<std::pair<QString, QString>> attributes;
+    QStringList elements;
+
+    bool isEmpty() const { return attributes.isEmpty() && elements.isEmpty(); }
+};
+
 /// Paper and margins of every page.
 struct PageSetup
 {
@@ -32,6 +45,7 @@ struct PageSetup
     double topMargin = 10.0;
     double rightMargin = 10.0;
     double bottomMargin = 10.0;
+    UnreadXml unread{};
 
     /// The page as printed, turned for landscape.
     QSizeF pageSize() const;
@@ -47,6 +61,7 @@ struct ReportObject
     QString name;
     QRectF rect; // relative to the band's top left corner
     QVariantMap properties;
+    UnreadXml unread{};
 
     QVariant property(const QString& key) const;
     QString text(const QString& key) const { return property(key).toString(); }
@@ -62,6 +77,7 @@ struct Band
     double height = 10.0;
     QVariantMap properties; // dataset, condition, link fields, ... as the kind declares
     QList<ReportObject> objects;
+    UnreadXml unread{};
 
     QString text(const QString& key) const { return properties.value(key).toString(); }
 };
@@ -73,6 +89,7 @@ struct Template
 
     PageSetup page;
     QList<Band> bands;
+    UnreadXml unread{}; // of the root: its unknown attributes and the bands of unknown kinds
 
     bool isEmpty() const { return bands.isEmpty(); }
     /// The object of that name on any band, or null.

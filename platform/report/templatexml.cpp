@@ -41,6 +41,56 @@ QString toText(const QVariant& value)
     return value.toString();
 }
 
+bool isPageKey(QStringView key)
+{
+    return key == u"paperWidth" || key == u"paperHeight" || key == u"orientation"
+           || key == u"leftMargin" || key == u"topMargin" || key == u"rightMargin"
+           || key == u"bottomMargin";
+}
+
+// The element the reader stands on, with all it holds, as XML text; the reader is left on its
+// end. Empty when the file breaks off inside it: a damaged part is not kept.
+QString elementXml(QXmlStreamReader& xml)
+{
+    QString text;
+    QXmlStreamWriter out(&text);
+    out.writeCurrentToken(xml);
+    for (int depth = 1; depth > 0;) {
+        xml.readNext();
+        if (xml.hasError())
+            return {};
+        if (xml.isWhitespace())
+            continue; // the writer indents on its own
+        out.writeCurrentToken(xml);
+        if (xml.isStartElement())
+            ++depth;
+        else if (xml.isEndElement())
+            --depth;
+    }
+    return text;
+}
+
+// Writes kept elements back as they were read.
+void writeUnreadElements(QXmlStreamWriter& out, const QStringList& elements)
+{
+    for (const QString& element : elements) {
+        QXmlStreamReader in(element);
+        while (!in.atEnd()) {
+            in.readNext();
+            if (in.hasError())
+                break; // cannot happen: elementXml kept only whole elements
+            if (!in.isStartDocument() && !in.isEndDocument())
+                out.writeCurrentToken(in);
+        }
+    }
+}
+
+void writeUnreadAttributes(QXmlStreamWriter& out, const UnreadXml& unread)
+{
+    for (const auto& [name, value] : unread.attributes)
+        out.writeAttribute(name, value);
+}
+
 class Reader
 {
 public:
@@ -55,6 +105,10 @@ public:
             const int version = xml.attributes().value(u"version"_s).toInt();
             if (version > Template::currentVersion)
                 skip(u"模板版本 %1 比本程序新，只读取认识的部分"_s.arg(version));
+            for (const QXmlStreamAttribute& attr : xml.attributes()) {
+                if (attr.name() != u"version")
+                    keepAttribute(m_result.tmpl.unread, attr, u"模板的未知属性"_s);
+            }
             readBands(xml);
         }
         if (xml.hasError()) {
@@ -67,6 +121,21 @@ public:
 private:
     void skip(const QString& what) { m_result.skipped.append(what); }
 
+    // `what` says where the unknown attribute or element stands; its name follows.
+    void keepAttribute(UnreadXml& unread, const QXmlStreamAttribute& attr, const QString& what)
+    {
+        unread.attributes.append({attr.qualifiedName().toString(), attr.value().toString()});
+        skip(what + u": "_s + attr.qualifiedName().toString());
+    }
+
+    void keepElement(UnreadXml& unread, QXmlStreamReader& xml, const QString& what)
+    {
+        skip(what + u": "_s + xml.qualifiedName().toString());
+        const QString text = elementXml(xml);
+        if (!text.isEmpty())
+            unread.elements.append(text);
+    }
+
     void readBands(QXmlStreamReader& xml)
     {
         const KindRegistry& kinds = KindRegistry::standard();
@@ -76,8 +145,7 @@ private:
             } else if (const BandKindInfo* info = kinds.bandKind(xml.name().toString())) {
                 readBand(xml, *info);
             } else {
-                skip(u"未知的带区类型: %1"_s.arg(xml.name()));
-                xml.skipCurrentElement();
+                keepElement(m_result.tmpl.unread, xml, u"未知的带区类型"_s);
             }
         }
     }
@@ -97,7 +165,12 @@ private:
         number(u"rightMargin"_s, page.rightMargin);
         number(u"bottomMargin"_s, page.bottomMargin);
         page.landscape = a.value(u"orientation"_s) == u"landscape";
-        xml.skipCurrentElement();
+        for (const QXmlStreamAttribute& attr : a) {
+            if (!isPageKey(attr.name()))
+                keepAttribute(page.unread, attr, u"页面的未知属性"_s);
+        }
+        while (xml.readNextStartElement())
+            keepElement(page.unread, xml, u"页面中未知的内容"_s);
     }
 
     void readBand(QXmlStreamReader& xml, const BandKindInfo& info)
@@ -113,15 +186,13 @@ private:
             else if (const PropertyDef* def = info.property(key))
                 band.properties.insert(key, fromText(*def, attr.value().toString()));
             else
-                skip(u"带区 %1 的未知属性: %2"_s.arg(band.name, key));
+                keepAttribute(band.unread, attr, u"带区 %1 的未知属性"_s.arg(band.name));
         }
         while (xml.readNextStartElement()) {
             if (const ObjectKind* kind = KindRegistry::standard().objectKind(xml.name().toString()))
                 band.objects.append(readObject(xml, *kind));
-            else {
-                skip(u"带区 %1 中未知的对象类型: %2"_s.arg(band.name, xml.name()));
-                xml.skipCurrentElement();
-            }
+            else
+                keepElement(band.unread, xml, u"带区 %1 中未知的对象类型"_s.arg(band.name));
         }
         m_result.tmpl.bands.append(band);
     }
@@ -141,9 +212,10 @@ private:
             if (const PropertyDef* def = kind.property(key))
                 object.properties.insert(key, fromText(*def, attr.value().toString()));
             else
-                skip(u"对象 %1 的未知属性: %2"_s.arg(object.name, key));
+                keepAttribute(object.unread, attr, u"对象 %1 的未知属性"_s.arg(object.name));
         }
-        xml.skipCurrentElement();
+        while (xml.readNextStartElement())
+            keepElement(object.unread, xml, u"对象 %1 中未知的内容"_s.arg(object.name));
         return object;
     }
 
@@ -185,9 +257,10 @@ QByteArray templateXml(const Template& tmpl)
     xml.writeStartDocument();
     xml.writeStartElement(rootTag);
     xml.writeAttribute(u"version"_s, QString::number(Template::currentVersion));
+    writeUnreadAttributes(xml, tmpl.unread);
 
     const PageSetup& page = tmpl.page;
-    xml.writeEmptyElement(pageTag);
+    xml.writeStartElement(pageTag);
     xml.writeAttribute(u"paperWidth"_s, toText(page.paperWidth));
     xml.writeAttribute(u"paperHeight"_s, toText(page.paperHeight));
     xml.writeAttribute(u"orientation"_s, page.landscape ? u"landscape"_s : u"portrait"_s);
@@ -195,6 +268,9 @@ QByteArray templateXml(const Template& tmpl)
     xml.writeAttribute(u"topMargin"_s, toText(page.topMargin));
     xml.writeAttribute(u"rightMargin"_s, toText(page.rightMargin));
     xml.writeAttribute(u"bottomMargin"_s, toText(page.bottomMargin));
+    writeUnreadAttributes(xml, page.unread);
+    writeUnreadElements(xml, page.unread.elements);
+    xml.writeEndElement();
 
     const KindRegistry& kinds = KindRegistry::standard();
     for (const Band& band : tmpl.bands) {
@@ -203,8 +279,9 @@ QByteArray templateXml(const Template& tmpl)
         xml.writeAttribute(u"height"_s, toText(band.height));
         for (auto it = band.properties.cbegin(); it != band.properties.cend(); ++it)
             xml.writeAttribute(it.key(), toText(it.value()));
+        writeUnreadAttributes(xml, band.unread);
         for (const ReportObject& object : band.objects) {
-            xml.writeEmptyElement(object.kind);
+            xml.writeStartElement(object.kind);
             xml.writeAttribute(u"name"_s, object.name);
             xml.writeAttribute(u"x"_s, toText(object.rect.x()));
             xml.writeAttribute(u"y"_s, toText(object.rect.y()));
@@ -212,9 +289,14 @@ QByteArray templateXml(const Template& tmpl)
             xml.writeAttribute(u"height"_s, toText(object.rect.height()));
             for (auto it = object.properties.cbegin(); it != object.properties.cend(); ++it)
                 xml.writeAttribute(it.key(), toText(it.value()));
+            writeUnreadAttributes(xml, object.unread);
+            writeUnreadElements(xml, object.unread.elements);
+            xml.writeEndElement();
         }
+        writeUnreadElements(xml, band.unread.elements);
         xml.writeEndElement();
     }
+    writeUnreadElements(xml, tmpl.unread.elements);
     xml.writeEndElement();
     xml.writeEndDocument();
     return out;

@@ -211,6 +211,45 @@ void TstReportEngine::damagedTemplateLoadsWhatItCan()
     QCOMPARE(report.skipped().size(), 1);
 }
 
+void TstReportEngine::unknownPartsAreKeptOnSave()
+{
+    // A template from a newer program: unknown attributes, elements and kinds in every place.
+    const QByteArray xml = R"(<?xml version="1.0"?>
+<report version="1" author="张三">
+  <page paperWidth="210" paperHeight="297" orientation="portrait" gutter="5">
+    <watermark text="样张"/>
+  </page>
+  <reportTitle name="ReportTitle1" height="20" stretch="true">
+    <memo name="Title" x="0" y="0" width="100" height="8" text="设备清单" glow="3">
+      <highlight color="red">[Page#] &amp; 1</highlight>
+    </memo>
+    <chart name="Chart1" x="0" y="0" width="10" height="10"><series kind="pie"/></chart>
+  </reportTitle>
+  <crossTab name="Cross1" height="5"><cell text="a &lt; b"/></crossTab>
+</report>
+)";
+    const LoadResult first = readTemplate(xml);
+    QCOMPARE(first.skipped,
+             (QStringList{u"模板的未知属性: author"_s, u"页面的未知属性: gutter"_s,
+                          u"页面中未知的内容: watermark"_s,
+                          u"带区 ReportTitle1 的未知属性: stretch"_s,
+                          u"对象 Title 的未知属性: glow"_s, u"对象 Title 中未知的内容: highlight"_s,
+                          u"带区 ReportTitle1 中未知的对象类型: chart"_s,
+                          u"未知的带区类型: crossTab"_s}));
+    QCOMPARE(first.tmpl.findObject(u"Title"_s)->text(u"text"_s), u"设备清单"_s);
+
+    // Saved and read again, each part stands where it stood, as it was.
+    const QByteArray saved = templateXml(first.tmpl);
+    for (const char* part : {"author=\"张三\"", "gutter=\"5\"", "<watermark text=\"样张\"/>",
+                             "stretch=\"true\"", "glow=\"3\"",
+                             "<highlight color=\"red\">[Page#] &amp; 1</highlight>",
+                             "<series kind=\"pie\"/>", "<cell text=\"a &lt; b\"/>"})
+        QVERIFY2(saved.contains(part), part);
+    const LoadResult again = readTemplate(saved);
+    QCOMPARE(again.skipped, first.skipped);
+    QCOMPARE(templateXml(again.tmpl), saved);
+}
+
 void TstReportEngine::failedSaveKeepsOldFile()
 {
     QTemporaryDir dir;

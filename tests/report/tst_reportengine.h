@@ -15,6 +15,7 @@ private Q_SLOTS:
     void roundTripKeepsHostileTexts();
     void missingTemplateIsSilent();
     void damagedTemplateLoadsWhatItCan();
+    void unknownPartsAreKeptOnSave();
     void failedSaveKeepsOldFile();
     void setMemoText();
 };

@@ -135,6 +135,67 @@ void TstReportLayout::pageBreaksAndNumbers()
     QCOMPARE(texts(pages.pages.first()).first(), u"共 3 页"_s);
 }
 
+void TstReportLayout::pageBandsSeeTheRowsOfTheirPage_data()
+{
+    QTest::addColumn<QList<Band>>("body");
+    QTest::addColumn<QStringList>("headers");
+    QTest::addColumn<QStringList>("footers");
+
+    const auto row = band(BandKind::MasterData, u"MasterData1"_s, 100,
+                          {memo(u"N"_s, u"行 [numbers.\"n\"]"_s, QRectF(0, 0, 40, 6))},
+                          {{u"dataset"_s, u"numbers"_s}});
+    const QStringList headers{u"首 1"_s, u"首 3"_s, u"首 5"_s};
+    const QStringList footers{u"末 2 第 2 行 本页 2"_s, u"末 4 第 4 行 本页 2"_s,
+                              u"末 5 第 5 行 本页 1"_s};
+    // Two 100 mm rows fit on a page: the third row starts the next one.
+    QTest::newRow("rows") << QList<Band>{row} << headers << footers;
+    // The group header of B no longer fits after the first group's footer.
+    QTest::newRow("group header starts a page")
+        << QList<Band>{band(BandKind::GroupHeader, u"GroupHeader1"_s, 30,
+                            {memo(u"G"_s, u"组 [numbers.\"g\"]"_s, QRectF(0, 0, 40, 6))},
+                            {{u"condition"_s, u"numbers.\"g\""_s}}),
+                       row,
+                       band(BandKind::GroupFooter, u"GroupFooter1"_s, 10,
+                            {memo(u"S"_s, u"小计"_s, QRectF(0, 0, 40, 6))})}
+        << headers << footers;
+    // The summary has a page of its own once the rows ran out.
+    QTest::newRow("summary after the last row")
+        << QList<Band>{row, band(BandKind::ReportSummary, u"ReportSummary1"_s, 200,
+                                 {memo(u"T"_s, u"合计"_s, QRectF(0, 0, 40, 6))})}
+        << headers + QStringList{u"首 5"_s}
+        << footers + QStringList{u"末 5 第 5 行 本页 0"_s};
+}
+
+void TstReportLayout::pageBandsSeeTheRowsOfTheirPage()
+{
+    QFETCH(QList<Band>, body);
+    QFETCH(QStringList, headers);
+    QFETCH(QStringList, footers);
+
+    auto numbers = std::make_shared<TableSource>(
+        QStringList{u"n"_s, u"g"_s},
+        QList<QVariantList>{{1, u"A"_s}, {2, u"A"_s}, {3, u"B"_s}, {4, u"B"_s}, {5, u"B"_s}});
+    numbers->setCurrentRow(1); // the row the window that prints stands on
+    QList<Band> bands{band(BandKind::PageHeader, u"PageHeader1"_s, 10,
+                           {memo(u"Head"_s, u"首 [numbers.\"n\"]"_s, QRectF(0, 0, 100, 6))})};
+    bands += body;
+    bands.append(band(
+        BandKind::PageFooter, u"PageFooter1"_s, 10,
+        {memo(u"Foot"_s, u"末 [numbers.\"n\"] 第 [Line#] 行 本页 [COUNT()]"_s, QRectF(0, 0, 100, 6))}));
+    Report report;
+    report.registerDataset(u"numbers"_s, numbers);
+    report.setTemplate(fixture::withBands(bands));
+
+    const PreparedReport& pages = report.prepare();
+    QCOMPARE(pages.pageCount(), headers.size());
+    for (int p = 0; p < pages.pageCount(); ++p) {
+        const QStringList t = texts(pages.pages.at(p));
+        QCOMPARE(t.first(), headers.at(p));
+        QCOMPARE(t.last(), footers.at(p));
+    }
+    QCOMPARE(numbers->currentRow(), 1);
+}
+
 void TstReportLayout::detailRowsFollowTheirMaster()
 {
     Report report;

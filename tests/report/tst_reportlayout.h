@@ -11,6 +11,8 @@ class TstReportLayout : public QObject
 private Q_SLOTS:
     void groupsWithSums();
     void pageBreaksAndNumbers();
+    void pageBandsSeeTheRowsOfTheirPage_data();
+    void pageBandsSeeTheRowsOfTheirPage();
     void detailRowsFollowTheirMaster();
     void masterBandOfTheCurrentRow();
     void unknownDatasetGivesNoRows();

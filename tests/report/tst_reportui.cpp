@@ -1,6 +1,9 @@
 #include "tst_reportui.h"
 
+#include "connection.h"
 #include "corva.h"
+#include "dataset.h"
+#include "dberror.h"
 #include "designercanvas.h"
 #include "designerdialog.h"
 #include "fixtures.h"
@@ -13,6 +16,7 @@
 #include "reportui.h"
 #include "scriptedmessages.h"
 #include "templatexml.h"
+#include "testdb.h"
 
 #include <QApplication>
 #include <QFile>
@@ -141,6 +145,48 @@ void TstReportUi::previewExports()
     QCOMPARE(messages.log().first().kind, int(corva::Error));
 }
 
+void TstReportUi::previewShowsWhatTheDatabaseRefused()
+{
+    QTemporaryDir dir;
+    auto connection = eqtest::openFreshDatabase(dir);
+    connection->exec(u"create table t (F_ID integer primary key, F_code varchar(10))"_s);
+    const QString refused = u"select F_nosuch from t"_s;
+    QString databaseMessage;
+    try {
+        db::Dataset probe(connection.get());
+        probe.setSql(refused);
+        probe.open();
+    } catch (const db::DbError& e) {
+        databaseMessage = e.message();
+    }
+    QVERIFY(!databaseMessage.isEmpty());
+
+    // The query is read by its data band and by a memo of the summary: one message per run.
+    db::Dataset query(connection.get());
+    query.setSql(refused);
+    Report report;
+    report.registerDataset(u"frxDM"_s, &query);
+    report.setTemplate(fixture::withBands(
+        {fixture::band(BandKind::MasterData, u"MasterData1"_s, 6,
+                       {fixture::memo(u"Code"_s, u"[frxDM.\"F_code\"]"_s, QRectF(0, 0, 40, 6))},
+                       {{u"dataset"_s, u"frxDM"_s}}),
+         fixture::band(BandKind::ReportSummary, u"ReportSummary1"_s, 6,
+                       {fixture::memo(u"Count"_s, u"[COUNT()] 次 [frxDM.\"F_code\"]"_s,
+                                      QRectF(0, 0, 40, 6))})}));
+    ScriptedMessages messages;
+    bool previewed = false;
+    widgets::ScopedModalHandler handler([&](QDialog& dialog) {
+        previewed = previewed || qobject_cast<PreviewDialog*>(&dialog);
+        return int(QDialog::Rejected);
+    });
+    reportui::showPreview(report, nullptr);
+    QVERIFY(previewed);
+    QCOMPARE(messages.log().size(), 1);
+    QCOMPARE(messages.log().first().kind, int(corva::Error));
+    QVERIFY2(messages.log().first().text.contains(u"数据集 frxDM 无法打开: "_s + databaseMessage),
+             qPrintable(messages.log().first().text));
+}
+
 void TstReportUi::designerMoveResizeAndUndo()
 {
     Report report;
@@ -265,10 +311,25 @@ void TstReportUi::designerRepairsDamagedTemplate()
     QVERIFY(!report.load(path));
     QCOMPARE(report.skipped().size(), 2);
 
-    DesignerDialog dialog(report, path);
-    QVERIFY(dialog.document().selectByName(u"M"_s));
-    QVERIFY(dialog.tbSaveClick());
-    QVERIFY(report.load(path));
-    QVERIFY(report.skipped().isEmpty());
+    // Opening the designer says what could not be read.
+    ScriptedMessages messages;
+    widgets::ScopedModalHandler handler([&](QDialog& dialog) {
+        auto* designer = qobject_cast<DesignerDialog*>(&dialog);
+        if (designer && designer->document().selectByName(u"M"_s))
+            designer->tbSaveClick();
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(reportui::design(report, path, nullptr));
+    QCOMPARE(messages.log().size(), 1);
+    QCOMPARE(messages.log().first().kind, int(corva::Warning));
+    for (const QString& line : report.skipped())
+        QVERIFY2(messages.log().first().text.contains(line), qPrintable(line));
+
+    // The damage is gone; the unknown object is kept for the program that knows it.
+    QVERIFY(!report.load(path));
+    QCOMPARE(report.skipped(), QStringList{u"带区 MasterData1 中未知的对象类型: gauge"_s});
     QVERIFY(report.findObject(u"M"_s));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().contains("<gauge name=\"G\"/>"));
 }

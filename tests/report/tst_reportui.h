@@ -10,6 +10,7 @@ class TstReportUi : public QObject
 private Q_SLOTS:
     void previewNavigationAndZoom();
     void previewExports();
+    void previewShowsWhatTheDatabaseRefused();
     void designerMoveResizeAndUndo();
     void designerEditsAndSaves();
     void designerSaveFailureIsShown();

@@ -1,6 +1,7 @@
 #include "tst_statistics.h"
 
 #include "catalogue.h"
+#include "chartlegend.h"
 #include "datetickedit.h"
 #include "dberror.h"
 #include "dbgrideh.h"
@@ -15,10 +16,9 @@
 #include "testdb.h"
 
 #include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QFile>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QListWidget>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -372,9 +372,7 @@ void TstStatistics::regroupingRetitles()
     // of the path beside the slice, the whole path in the legend.
     QCOMPARE(sliceLabels(*w), (QStringList{u"一车间  25.0%=1"_s, u"生产部  25.0%=1"_s,
                                            u"（未填）  25.0%=1"_s, u"（未填）  25.0%=1"_s}));
-    QStringList legend;
-    for (const QLegendMarker* marker : w->chart()->legend()->markers(w->Series1()))
-        legend.append(marker->label());
+    QStringList legend = w->legend()->texts();
     legend.sort();
     QCOMPARE(legend, (QStringList{u"\\生产部  25.0%"_s, u"\\生产部\\一车间  25.0%"_s,
                                   u"（未填）  25.0%"_s, u"（未填）  25.0%"_s}));
@@ -397,6 +395,48 @@ void TstStatistics::emptyResultEmptiesChart()
     setPicker(w->dtpfromDate, std::nullopt);
     QCOMPARE(w->Series1()->count(), 2);
     QCOMPARE(w->chart()->title(), u"设备状态/设备数据分析图"_s);
+}
+
+void TstStatistics::legendNamesEveryGroup()
+{
+    // Twenty-two categories, more than the chart's own legend has room for.
+    data::dmData->ADOcnn.exec(u"delete from SETs"_s);
+    QStringList expected;
+    for (int i = 1; i <= 22; ++i) {
+        const QString type = u"\\设备类别%1"_s.arg(i, 2, 10, QChar(u'0'));
+        db::Params p;
+        p.set(u"type"_s, type);
+        data::dmData->ADOcnn.exec(
+            u"insert into SETs(F_code,F_type,F_useFlag) values('SB',:type,0)"_s, p);
+        expected.append(reports::legendLabel(type, 1.0 / 22));
+    }
+    auto w = openWindow();
+    QVERIFY(w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    w->PageControl1->setCurrentIndex(0);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    setCriteria(*w, 0, std::nullopt, std::nullopt, false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    QStringList legend = w->legend()->texts();
+    legend.sort();
+    QCOMPARE(legend, expected);
+    // Each entry stands in full inside the legend, in columns beside the pie, its text whole.
+    const QRect shown = w->legend()->viewport()->rect();
+    for (int row = 0; row < w->legend()->count(); ++row) {
+        const QString text = w->legend()->item(row)->text();
+        const QRect entry = w->legend()->visualItemRect(w->legend()->item(row));
+        QVERIFY2(shown.contains(entry), qPrintable(text));
+        QVERIFY2(entry.width() > w->legend()->fontMetrics().horizontalAdvance(text),
+                 qPrintable(text));
+    }
+    QVERIFY(w->legend()->geometry().left() >= w->DBChart1->geometry().right());
+
+    // A larger window gives the chart the room.
+    const QSize before = w->DBChart1->size();
+    w->resize(w->width() + 400, w->height() + 300);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QTRY_VERIFY(w->DBChart1->width() > before.width() && w->DBChart1->height() > before.height());
 }
 
 void TstStatistics::printsThePageShown()

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void footerTotals();
     void regroupingRetitles();
     void emptyResultEmptiesChart();
+    void legendNamesEveryGroup();
     void printsThePageShown();
     void templatePrint();
     void templateMissing();
