@@ -78,8 +78,9 @@ QString codeClashQuestion(const QList<CodeClash>& clashes)
                      + why + u"）"_s);
     }
     if (clashes.size() > MaxListedClashes)
-        lines.append(u"……共 "_s + QString::number(clashes.size()) + u" 行"_s);
-    lines.append(u"是否仍然导入这些行？选“否”返回预览，可删除或修改这些行。"_s);
+        lines.append(u"……等，共 "_s + QString::number(clashes.size()) + u" 行"_s);
+    lines.append(u"是否仍然导入这些行？"_s);
+    lines.append(u"选“否”返回预览，可在预览中删除或修改这些行。"_s);
     return lines.join(u'\n');
 }
 

@@ -508,7 +508,7 @@ void TstImport::takenOrRepeatedCodesAsked()
     QCOMPARE(eqtest::shown(messages),
              QStringList{u"1:以下设备编号已存在于设备资料中，或在导入的表中重复：\n"
                          "第2行  T-1（表中重复）\n第4行  t-1（表中重复）\n第7行  T-9（已存在）\n"
-                         "是否仍然导入这些行？选“否”返回预览，可删除或修改这些行。"_s});
+                         "是否仍然导入这些行？\n选“否”返回预览，可在预览中删除或修改这些行。"_s});
     QCOMPARE(w.Step, 3);
     QCOMPARE(w.Button4->text(), u"完成"_s);
     QCOMPARE(w.result(), int(QDialog::Rejected));
@@ -542,10 +542,10 @@ void TstImport::sameWorkbookTwice()
         QCOMPARE(shown.constLast(), Success);
         if (round == 1) {
             const QStringList lines = shown.constFirst().split(u'\n');
-            QCOMPARE(lines.size(), 1 + maint::MaxListedClashes + 2);
+            QCOMPARE(lines.size(), 1 + maint::MaxListedClashes + 3);
             QCOMPARE(lines.at(1), u"第2行  B0001（已存在）"_s);
             QCOMPARE(lines.at(maint::MaxListedClashes), u"第21行  B0020（已存在）"_s);
-            QCOMPARE(lines.at(maint::MaxListedClashes + 1), u"……共 200 行"_s);
+            QCOMPARE(lines.at(maint::MaxListedClashes + 1), u"……等，共 200 行"_s);
         }
     }
     QCOMPARE(db.count(u"SETs"_s), 400);
