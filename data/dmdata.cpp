@@ -112,6 +112,18 @@ bool TdmData::OpenQuery(const QString& sql, db::Dataset& query)
     }
 }
 
+bool TdmData::ReopenQuery(db::Dataset& query)
+{
+    try {
+        query.open();
+        return true;
+    } catch (const db::DbError&) {
+        query.close();
+        corva::ShowMess(OpenFailed, corva::Error);
+        return false;
+    }
+}
+
 QString codeListSql(const QString& listType)
 {
     return QStringLiteral("select distinct F_name from t_code where (F_name <> '') and F_type = '")

@@ -49,6 +49,9 @@ public:
     qint64 LookupInt(const QString& sql);
     /// Re-opens the query on the statement; on failure the query stays closed.
     bool OpenQuery(const QString& sql, db::Dataset& query);
+    /// Re-runs the query with the statement and parameters it has (a detail list keeps its
+    /// link to the master row); on failure the query stays closed.
+    bool ReopenQuery(db::Dataset& query);
     /// Replaces the list's items by the non-blank first-column texts of the statement's rows,
     /// untrimmed; the typed text stays. A failing statement leaves the items as they were.
     void FillPickList(const QString& sql, QComboBox* list);

@@ -145,7 +145,7 @@ void EventEditor::Button1Click()
     // The record is written from here on: a list that cannot be re-read says so itself, and the
     // window goes on as after any save, so nobody saves the record a second time.
     afterCommit();
-    refreshRegister(key);
+    reg::reopenAtSavedRow(m_table, key);
     if (editing || !m_frame.continuous->isChecked()) {
         accept();
     } else {
@@ -153,18 +153,6 @@ void EventEditor::Button1Click()
         m_frame.dateField->setFocus();
     }
     SetEditMode(false);
-}
-
-void EventEditor::refreshRegister(qint64 key)
-{
-    if (!data::dmData->OpenQuery(m_table.sql(), m_table))
-        return;
-    // A record that no longer passes the register's filters is not found; the list then stays
-    // where the re-open left it.
-    if (key == 0)
-        m_table.last();
-    else
-        m_table.locate(u"F_ID"_s, key);
 }
 
 } // namespace events

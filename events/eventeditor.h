@@ -97,10 +97,6 @@ protected:
 
 
 private:
-    /// Re-opens the register's list with its statement and returns to the saved record; a
-    /// failure is reported by the data module and leaves the saved record as it is.
-    void refreshRegister(qint64 key);
-
     db::Dataset& m_table;
     reg::TFrmMain* m_main;
     Frame m_frame{};

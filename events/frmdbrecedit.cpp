@@ -117,13 +117,17 @@ void TfrmDBrecEdit::bindValues(db::Dataset& query)
 
 void TfrmDBrecEdit::writeWithRecord(db::Dataset& query)
 {
+    // An empty code names no equipment; imported rows may share it, and none of them moves.
+    const QString code = cbeSETcode->text().trimmed();
+    if (code.isEmpty())
+        return;
     query.close();
     query.clearParams();
     query.setSql(MoveEquipmentSql);
     query.setParam(u"USEdept"_s, cbeNewDept->text().trimmed());
     query.setParam(u"USEemp"_s, cbbNewEmp->currentText().trimmed());
     query.setParam(u"Address"_s, edtNewAddress->text().trimmed());
-    query.setParam(u"code"_s, cbeSETcode->text().trimmed());
+    query.setParam(u"code"_s, code);
     query.execSql();
 }
 

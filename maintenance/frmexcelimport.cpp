@@ -5,6 +5,7 @@
 #include "dberror.h"
 #include "dlgeditcurlist.h"
 #include "dmdata.h"
+#include "importcodecheck.h"
 #include "launcher.h"
 #include "modalrunner.h"
 #include "resources.h"
@@ -274,20 +275,39 @@ void TfrmExcelImport::importRows()
     if (!Preview.isComplete())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool imported = true;
+    enum class Outcome { Imported, Declined, Failed } outcome = Outcome::Imported;
     try {
-        InsertPreviewRows(data::dmData->ADOcnn, Preview);
-    } catch (const db::DbError&) {
-        imported = false;
+        if (confirmCodeClashes())
+            InsertPreviewRows(data::dmData->ADOcnn, Preview);
+        else
+            outcome = Outcome::Declined;
+    } catch (const db::DbError& e) {
+        qWarning("import into %s failed: %s", qPrintable(FTargetTable), qPrintable(e.message()));
+        outcome = Outcome::Failed;
     }
     QApplication::restoreOverrideCursor();
-    if (!imported) {
+    if (outcome == Outcome::Failed)
         corva::ShowMess(u"导入失败，请联系管理人员....."_s, corva::Error);
+    if (outcome != Outcome::Imported)
         return;
-    }
     Step = 4;
     corva::ShowMess(u"导入非常成功，请检查资料表核对！"_s, corva::Information);
     accept();
+}
+
+bool TfrmExcelImport::confirmCodeClashes()
+{
+    if (FTargetTable.compare(u"sets"_s, Qt::CaseInsensitive) != 0)
+        return true;
+    const QList<CodeClash> clashes =
+        findCodeClashes(Preview, registeredCodes(data::dmData->ADOcnn));
+    if (clashes.isEmpty())
+        return true;
+    // The question waits for the user with the normal cursor.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const bool anyway = corva::ShowMess(codeClashQuestion(clashes), corva::Question) == corva::Yes;
+    QApplication::restoreOverrideCursor();
+    return anyway;
 }
 
 void TfrmExcelImport::Button1Click()

@@ -78,6 +78,9 @@ private:
     void showPage(int page);
     void loadMapping();
     void importRows();
+    /// True when no equipment code of the preview is already registered or repeated, or the
+    /// user wants such rows imported anyway. Failures throw DbError.
+    bool confirmCodeClashes();
     QList<int> selectedRows() const;
 
     std::unique_ptr<Ui::TfrmExcelImport> m_ui;

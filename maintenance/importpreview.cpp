@@ -31,6 +31,7 @@ void ImportPreview::reset(const QString& targetTable, const QList<ImportField>& 
                           !field.sheetColumn.isEmpty()});
     }
     m_rows.clear();
+    m_sheetRows.clear();
     m_complete = true;
     endResetModel();
 }
@@ -40,6 +41,7 @@ FillOutcome ImportPreview::fill(const sheet::Worksheet& sheet,
 {
     beginResetModel();
     m_rows.clear();
+    m_sheetRows.clear();
     m_complete = true;
     FillOutcome outcome;
     // Which worksheet column feeds each mapped preview column. Blanks around a heading are
@@ -70,8 +72,10 @@ FillOutcome ImportPreview::fill(const sheet::Worksheet& sheet,
                 }
                 row[c] = *value;
             }
-            if (outcome.ok)
+            if (outcome.ok) {
                 m_rows.push_back(std::move(row));
+                m_sheetRows.append(int(r) + 2);
+            }
             if (progress)
                 progress(int(r + 1));
         }
@@ -108,8 +112,19 @@ void ImportPreview::removeRowList(QList<int> rows)
             continue;
         beginRemoveRows({}, row, row);
         m_rows.erase(m_rows.begin() + row);
+        m_sheetRows.removeAt(row);
         endRemoveRows();
     }
+}
+
+int ImportPreview::writtenColumn(const QString& field) const
+{
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (m_columns[c].written
+            && m_columns[c].target.field.compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return -1;
 }
 
 QList<int> ImportPreview::insertColumns() const

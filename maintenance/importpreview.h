@@ -52,6 +52,11 @@ public:
     const TargetColumn& targetColumn(int column) const { return m_columns.at(column).target; }
     const QString& displayName(int column) const { return m_columns.at(column).displayName; }
     const QVariant& value(int row, int column) const { return m_rows[std::size_t(row)][column]; }
+    /// The number the spreadsheet gives the row's worksheet row (the headings are row 1).
+    int sheetRow(int row) const { return m_sheetRows.at(row); }
+    /// The preview column filling the target column of that name (compared without case) and
+    /// written by the insert; -1 when there is none.
+    int writtenColumn(const QString& field) const;
 
     /// Sets one column of the given rows to the text; false (nothing changed) when the column
     /// cannot store it.
@@ -84,6 +89,7 @@ private:
     QString m_table;
     QList<Column> m_columns;
     std::vector<QList<QVariant>> m_rows;
+    QList<int> m_sheetRows; // beside m_rows
     bool m_complete = true;
 };
 

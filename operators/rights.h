@@ -34,7 +34,7 @@ struct MirroredAction
 const QList<RightAction>& rightActions();
 /// The menus "文件" ... "数据" and the code groups that keep them visible.
 const QList<RightMenu>& rightMenus();
-/// Action901 ... Action906 and the list actions they follow.
+/// Action901 ... Action907 and the list actions they follow.
 const QList<MirroredAction>& mirroredActions();
 
 /// Shows or hides the host's governed actions and menus for the operator: everything for the

@@ -1,6 +1,7 @@
 #include "detaileditor.h"
 
 #include "dataset.h"
+#include "dmdata.h"
 #include "frmmain.h"
 
 #include <QDialog>
@@ -29,6 +30,18 @@ bool moveDetail(db::Dataset& list, int move)
     default: return false;
     }
     return true;
+}
+
+void reopenAtSavedRow(db::Dataset& list, qint64 key)
+{
+    if (!data::dmData->ReopenQuery(list))
+        return;
+    // A row that no longer passes the list's filters is not found; the list then stays where
+    // the re-open left it.
+    if (key == 0)
+        list.last();
+    else
+        list.locate(u"F_ID"_s, key);
 }
 
 void updateNavigatorButtons(const db::Dataset& list, QToolButton* first, QToolButton* prior,

@@ -28,6 +28,11 @@ void connectNavigator(QObject* context, QToolButton* first, QToolButton* prior,
 /// Moves the list's current row; false when the list has no rows.
 bool moveDetail(db::Dataset& list, int move);
 
+/// Re-reads a list after a committed save and returns to the saved row, `key`, or to the last
+/// row for a new one (key 0). A list that cannot be re-read is reported by the data module and
+/// stays closed: the save stands, so the caller goes on as after any save.
+void reopenAtSavedRow(db::Dataset& list, qint64 key);
+
 /// Enables the four navigator buttons for the list's current position.
 void updateNavigatorButtons(const db::Dataset& list, QToolButton* first, QToolButton* prior,
                             QToolButton* next, QToolButton* last);

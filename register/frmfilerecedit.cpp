@@ -170,11 +170,11 @@ void TfrmFileRecEdit::Button1Click()
     db::Connection& cnn = data::dmData->ADOcnn;
     db::Dataset& qry = data::dmData->QryPub;
     db::Dataset& list = m_main->QryDetail3;
+    qint64 key = 0;
     try {
         cnn.begin();
         qry.close();
         qry.clearParams();
-        qint64 key = 0;
         if (EditMode) {
             key = list.field(u"F_ID"_s).asInteger();
             qry.setSql(UpdateSql);
@@ -192,27 +192,23 @@ void TfrmFileRecEdit::Button1Click()
         qry.setParam(u"memo2"_s, Memo2->toPlainText().trimmed());
         qry.execSql();
         cnn.commit();
-
-        list.close();
-        list.open();
-        if (EditMode)
-            list.locate(u"F_ID"_s, key);
-        else
-            list.last();
-
-        if (EditMode || !CheckBox1->isChecked()) {
-            accept();
-        } else {
-            m_main->ShowEquipmentSummary(Memo3);
-            clearFields();
-            dtpFileDate->setFocus();
-        }
-        SetEditMode(false);
     } catch (const db::DbError&) {
         if (cnn.inTransaction())
             cnn.rollback();
         corva::ShowMess(u"保存失败，请检测数据库连接！"_s, corva::Error);
+        return;
     }
+    // The row is written from here on: a list that cannot be re-read says so itself, and the
+    // window goes on as after any save, so nobody saves the row a second time.
+    reopenAtSavedRow(list, key);
+    if (EditMode || !CheckBox1->isChecked()) {
+        accept();
+    } else {
+        m_main->ShowEquipmentSummary(Memo3);
+        clearFields();
+        dtpFileDate->setFocus();
+    }
+    SetEditMode(false);
 }
 
 } // namespace reg

@@ -9,12 +9,14 @@
 #include "dmdata.h"
 #include "gridlayout.h"
 #include "inifile.h"
+#include "rights.h"
 #include "valuelisteditor.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -130,16 +132,21 @@ void TFrmMain::applyDetailPageActions()
 {
     if (DetailPage == 4)
         return;
-    // The grid commands of the accessory and document pages follow the operator's rights on
-    // the main grid's counterparts; the picture page has a rename instead.
+    // The grid commands of the accessory and document pages, and the picture page's rename,
+    // show where their page has them and the operator holds the right of their counterpart.
     const bool gridPage = DetailPage == 1 || DetailPage == 3;
-    const std::pair<QString, QString> mirrored[] = {{u"Action904"_s, u"Action204"_s},
-                                                    {u"Action905"_s, u"Action205"_s},
-                                                    {u"Action906"_s, u"Action206"_s}};
-    for (const auto& [detail, main] : mirrored)
-        action(detail)->setVisible(gridPage && action(main)->isVisible());
+    const QHash<QString, bool> onThisPage{{u"Action904"_s, gridPage},
+                                          {u"Action905"_s, gridPage},
+                                          {u"Action906"_s, gridPage},
+                                          {u"Action907"_s, !gridPage}};
+    for (const operators::MirroredAction& mirror : operators::mirroredActions()) {
+        if (onThisPage.contains(mirror.action)) {
+            action(mirror.action)
+                ->setVisible(onThisPage.value(mirror.action)
+                             && action(mirror.counterpart)->isVisible());
+        }
+    }
     action(u"Action31"_s)->setVisible(gridPage);
-    action(u"Action907"_s)->setVisible(!gridPage);
 }
 
 void TFrmMain::showEvent(QShowEvent* event)

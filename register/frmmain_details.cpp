@@ -3,7 +3,6 @@
 #include "frmmain.h"
 
 #include "corva.h"
-#include "dberror.h"
 #include "dbgrideh.h"
 #include "dmdata.h"
 #include "emptydate.h"
@@ -161,12 +160,7 @@ void TFrmMain::Action903Execute()
         return;
     if (!data::dmData->DeleteById(table, list->field(u"F_ID"_s).asInteger()))
         return;
-    try {
-        list->close();
-        list->open();
-    } catch (const db::DbError&) {
-        corva::ShowMess(u"打开操作失败，请检查数据连接... "_s, corva::Error);
-    }
+    data::dmData->ReopenQuery(*list);
 }
 
 } // namespace reg

@@ -6,6 +6,7 @@
 #include "corva.h"
 #include "dbgrideh.h"
 #include "dberror.h"
+#include "detaileditor.h"
 #include "dlgentercaption.h"
 #include "dmdata.h"
 #include "frmsetedit.h"
@@ -92,31 +93,31 @@ void TFrmMain::Action203Execute()
     if (corva::ShowMess(question, corva::Question) == corva::No)
         return;
     const qint64 id = QryMain.field(u"F_ID"_s).asInteger();
-    const qint64 link = QryMain.field(u"F_cltID"_s).asInteger();
-    const QString n = QString::number(link);
+    // Accessories and documents are filed under the link key, or under the record's own key
+    // while its link key is 0; pictures always under its own key.
+    const qint64 owner = detailOwnerKey(QryMain);
+    const QString n = QString::number(owner);
 
     db::Connection& cnn = data::dmData->ADOcnn;
     db::Dataset& q = data::dmData->QryPub;
     try {
         cnn.begin();
-        // Accessories and documents are filed under the link key, pictures under the record's
-        // own key. A link key of 0, or one another record also answers to, cannot tell this
+        // A key another record also answers to (as its link key or its own) cannot tell this
         // record's accessories and documents from the others': those stay.
-        bool ownLink = link > 0;
-        if (ownLink) {
+        bool ownKey = owner > 0;
+        if (ownKey) {
             q.close();
             q.clearParams();
             q.setSql(u"select count(*) from SETs where (F_cltID = "_s + n + u" or F_ID = "_s + n
                      + u") and F_ID <> "_s + QString::number(id) + u" "_s);
             q.open();
-            ownLink = q.field(0).asInteger() == 0;
+            ownKey = q.field(0).asInteger() == 0;
         }
-        if (ownLink) {
+        if (ownKey) {
             runOn(q, u"delete from t_setREC where F_mainID = "_s + n + u" "_s);
             runOn(q, u"delete from t_fileREC where F_mainID = "_s + n + u" "_s);
         }
-        if (link > 0)
-            runOn(q, u"delete from t_imageREC where F_mainID = "_s + QString::number(id) + u" "_s);
+        runOn(q, u"delete from t_imageREC where F_mainID = "_s + QString::number(id) + u" "_s);
         runOn(q, u"delete from SETs where F_ID = "_s + QString::number(id) + u" "_s);
         // Committed before the list is re-run, so a failed commit leaves the list as it was.
         cnn.commit();

@@ -91,12 +91,7 @@ void TFrmMain::selectPicture(qint64 key)
 
 void TFrmMain::reopenPictures()
 {
-    try {
-        QryDetail2.close();
-        QryDetail2.open(); // the list of thumbnails follows
-    } catch (const db::DbError&) {
-        corva::ShowMess(u"打开操作失败，请检查数据连接... "_s, corva::Error);
-    }
+    data::dmData->ReopenQuery(QryDetail2); // the list of thumbnails follows
 }
 
 bool TFrmMain::postPicture(const QList<std::pair<QString, QVariant>>& values)

@@ -418,6 +418,40 @@ void TstEditors::transferMovesEquipment()
              2);
 }
 
+void TstEditors::transferWithoutCodeMovesNothing_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("blanks") << u"   "_s;
+}
+
+// Imported rows may carry no code: a transfer without one is recorded but moves none of them.
+void TstEditors::transferWithoutCodeMovesNothing()
+{
+    QFETCH(QString, code);
+    m_fx.addEquipment(QString(), u"无编号一"_s, u"\\一车间"_s);
+    m_fx.addEquipment(QString(), u"无编号二"_s, u"\\二车间"_s);
+    ScriptedMessages messages;
+    events::TfrmDBrecGL reg(nullptr);
+    reg.FormShow();
+    int calls = 0;
+    widgets::ScopedModalHandler modal(answer<TfrmDBrecEdit>(calls, [&](TfrmDBrecEdit& e) {
+        e.cbeSETcode->setText(code);
+        e.edtSETname->setText(u"无编号一"_s);
+        e.cbeNewDept->setText(u"\\三车间"_s);
+        e.CheckBox1->setChecked(false);
+        e.Button1Click();
+    }));
+    reg.tbNewClick();
+    QCOMPARE(calls, 1);
+    QVERIFY(messages.log().isEmpty());
+    QCOMPARE(m_fx.text(u"select F_NewDept from t_dbREC"_s), u"\\三车间"_s);
+    QCOMPARE(m_fx.dm().LookupInt(u"select count(*) from SETs where F_useDept = '\\三车间'"_s),
+             0);
+    QCOMPARE(m_fx.text(u"select F_useDept from SETs where F_name = '无编号二'"_s),
+             u"\\二车间"_s);
+}
+
 void TstEditors::transferFailureChangesNothing_data()
 {
     QTest::addColumn<bool>("editing");

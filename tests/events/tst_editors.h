@@ -24,6 +24,8 @@ private Q_SLOTS:
     void pickEquipment_data();
     void pickEquipment();
     void transferMovesEquipment();
+    void transferWithoutCodeMovesNothing_data();
+    void transferWithoutCodeMovesNothing();
     void transferFailureChangesNothing_data();
     void transferFailureChangesNothing();
     void concurrentTransfers();

@@ -70,6 +70,11 @@ def write_bad(path):
     rows[0][COL["设备原值"]] = " 2500 "
     add_sheet(book, "数字编号", HEADINGS, rows)
     add_sheet(book, "仅标题", HEADINGS, [])
+    # Codes repeated within the worksheet (case and blanks aside), empty ones, and one that the
+    # tests register beforehand ("t-9").
+    add_sheet(book, "重复编号", HEADINGS,
+              [row("T-1", "车床"), row("T-2", "铣床"), row(" t-1 ", "磨床"), row(None, "钻床"),
+               row(None, "刨床"), row("T-9", "镗床"), row("T-3", "锯床")])
     # Rows that only carry formatting after the data: they read as blank rows.
     sheet = add_sheet(book, "尾部空行", HEADINGS, base_rows()[:2])
     for r in (4, 5):

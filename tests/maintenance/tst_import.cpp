@@ -6,6 +6,7 @@
 #include "dmdata.h"
 #include "fixture.h"
 #include "frmexcelimport.h"
+#include "importcodecheck.h"
 #include "importconvert.h"
 #include "launcher.h"
 #include "modalrunner.h"
@@ -467,8 +468,8 @@ void TstImport::failedImportKeepsNothingAndRetries()
     QVERIFY(db.isValid());
     // The 150th worksheet row collides with a record already there, well after the first
     // statement of the import went through.
-    db.addEquipment(u"B0150"_s, u"已有设备"_s, eqtest::samplePicture(1));
-    db.exec(u"create unique index ux_import_code on SETs(F_code)"_s);
+    db.addEquipment(u"X-1"_s, u"设备150"_s, eqtest::samplePicture(1));
+    db.exec(u"create unique index ux_import_name on SETs(F_name)"_s);
     TfrmExcelImport w;
     ScriptedMessages messages;
     advance(w, importBook(u"big.xlsx"_s), QString(), 3);
@@ -486,8 +487,68 @@ void TstImport::failedImportKeepsNothingAndRetries()
     w.Button4Click();
     QCOMPARE(eqtest::shown(messages), QStringList{Success});
     QCOMPARE(db.count(u"SETs"_s), 200);
-    QCOMPARE(db.count(u"SETs where F_code = 'B0150'"_s), 1);
+    QCOMPARE(db.count(u"SETs where F_name = '设备150'"_s), 1);
     QCOMPARE(misfiled(db), 0);
+}
+
+// Codes already registered or repeated in the worksheet are listed by worksheet row before
+// anything is sent; "否" keeps the preview, where those rows can be dropped.
+void TstImport::takenOrRepeatedCodesAsked()
+{
+    eqtest::MaintenanceDb db;
+    QVERIFY(db.isValid());
+    db.addEquipment(u"t-9"_s, u"已有设备"_s, eqtest::samplePicture(1));
+    TfrmExcelImport w;
+    ScriptedMessages messages;
+    advance(w, importBook(u"bad.xlsx"_s), u"重复编号"_s, 3);
+    QCOMPARE(w.Preview.rowCount(), 7);
+
+    messages.pushAnswer(corva::No);
+    w.Button4Click();
+    QCOMPARE(eqtest::shown(messages),
+             QStringList{u"1:以下设备编号已存在于设备资料中，或在导入的表中重复：\n"
+                         "第2行  T-1（表中重复）\n第4行  t-1（表中重复）\n第7行  T-9（已存在）\n"
+                         "是否仍然导入这些行？\n选“否”返回预览，可在预览中删除或修改这些行。"_s});
+    QCOMPARE(w.Step, 3);
+    QCOMPARE(w.Button4->text(), u"完成"_s);
+    QCOMPARE(w.result(), int(QDialog::Rejected));
+    QCOMPARE(db.count(u"SETs"_s), 1);
+
+    // Without the repeat and the registered code, the rest (empty codes included) goes in.
+    messages.clear();
+    w.Preview.removeRowList({2, 5});
+    w.Button4Click();
+    QCOMPARE(eqtest::shown(messages), QStringList{Success});
+    QCOMPARE(rows(db, u"select F_code, F_name from SETs order by F_ID"_s),
+             (QStringList{u"t-9|已有设备"_s, u"T-1|车床"_s, u"T-2|铣床"_s, u"|钻床"_s, u"|刨床"_s,
+                          u"T-3|锯床"_s}));
+}
+
+// Imported a second time, every row of a workbook is asked about, in a list cut short; "是"
+// imports them anyway.
+void TstImport::sameWorkbookTwice()
+{
+    eqtest::MaintenanceDb db;
+    QVERIFY(db.isValid());
+    for (int round = 0; round < 2; ++round) {
+        TfrmExcelImport w;
+        ScriptedMessages messages;
+        advance(w, importBook(u"big.xlsx"_s), QString(), 3);
+        if (round == 1)
+            messages.pushAnswer(corva::Yes);
+        w.Button4Click();
+        const QStringList shown = eqtest::shown(messages);
+        QCOMPARE(shown.size(), round + 1);
+        QCOMPARE(shown.constLast(), Success);
+        if (round == 1) {
+            const QStringList lines = shown.constFirst().split(u'\n');
+            QCOMPARE(lines.size(), 1 + maint::MaxListedClashes + 3);
+            QCOMPARE(lines.at(1), u"第2行  B0001（已存在）"_s);
+            QCOMPARE(lines.at(maint::MaxListedClashes), u"第21行  B0020（已存在）"_s);
+            QCOMPARE(lines.at(maint::MaxListedClashes + 1), u"……等，共 200 行"_s);
+        }
+    }
+    QCOMPARE(db.count(u"SETs"_s), 400);
 }
 
 void TstImport::sampleButton()

@@ -20,5 +20,7 @@ private Q_SLOTS:
     void bulkEditAndDelete();
     void goingBackRebuildsPreview();
     void failedImportKeepsNothingAndRetries();
+    void takenOrRepeatedCodesAsked();
+    void sameWorkbookTwice();
     void sampleButton();
 };

@@ -28,8 +28,8 @@ QStringList governedActions()
 
 QStringList mirroredActions()
 {
-    return {u"Action901"_s, u"Action902"_s, u"Action903"_s,
-            u"Action904"_s, u"Action905"_s, u"Action906"_s};
+    return {u"Action901"_s, u"Action902"_s, u"Action903"_s, u"Action904"_s,
+            u"Action905"_s, u"Action906"_s, u"Action907"_s};
 }
 
 QStringList menuNames()
@@ -40,7 +40,7 @@ QStringList menuNames()
 FakeHost::FakeHost(bool visible, const QStringList& missing)
 {
     const QStringList actions = governedActions() + mirroredActions()
-                                + QStringList{u"Action907"_s, u"Action31"_s};
+                                + QStringList{u"Action31"_s};
     for (const QString& name : actions) {
         if (missing.contains(name))
             continue;

@@ -514,7 +514,7 @@ void TstOperatorAdmin::operatorWithoutRights()
     app::CurrentOperator = u"zhang"_s;
     eqtest::FakeHost host(true);
     operators::SetLimits(host, u"zhang"_s);
-    QCOMPARE(host.visibleNames(), (QStringList{u"Action31"_s, u"Action907"_s}));
+    QCOMPARE(host.visibleNames(), QStringList{u"Action31"_s});
 }
 
 void TstOperatorAdmin::statements()

@@ -52,11 +52,12 @@ void TstRights::setLimits_data()
     QTest::addColumn<QStringList>("missing");  // names the host does not have
     QTest::addColumn<QStringList>("visible");  // every visible name after, governed or not
 
-    const QStringList ungoverned{u"Action31"_s, u"Action907"_s};
+    const QStringList ungoverned{u"Action31"_s};
     const QStringList all =
         eqtest::governedActions() + eqtest::mirroredActions() + eqtest::menuNames();
-    const QStringList zhang{u"Action103"_s, u"Action202"_s, u"Action206"_s, u"Action311"_s,
-                            u"Action902"_s, u"Action906"_s, u"mi100"_s,     u"mi200"_s,
+    const QStringList zhang{u"Action103"_s, u"Action202"_s, u"Action206"_s,
+                            u"Action311"_s, u"Action902"_s, u"Action906"_s,
+                            u"Action907"_s, u"mi100"_s,     u"mi200"_s,
                             u"mi300"_s};
 
     QTest::newRow("admin shows everything") << u"admin"_s << false << QStringList{} << all;
@@ -74,7 +75,7 @@ void TstRights::setLimits_data()
     QTest::newRow("mirror follows its right while the counterpart is missing")
         << u"zhang"_s << false << QStringList{u"Action202"_s, u"mi300"_s}
         << QStringList{u"Action103"_s, u"Action206"_s, u"Action311"_s, u"Action902"_s,
-                       u"Action906"_s, u"mi100"_s, u"mi200"_s};
+                       u"Action906"_s, u"Action907"_s, u"mi100"_s, u"mi200"_s};
 }
 
 void TstRights::setLimits()

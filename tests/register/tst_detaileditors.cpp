@@ -37,6 +37,7 @@ using reg::TfrmSETrecEdit;
 namespace {
 
 const QString SaveFailed = u"保存失败，请检测数据库连接！"_s;
+const QString OpenFailed = u"打开操作失败，请检查数据连接... "_s;
 
 // The handler for the editor the command opens: counts the calls, runs the script on the
 // editor and returns the result the editor closed with (Rejected while it stays open).
@@ -620,6 +621,89 @@ void TstDetailEditors::failedSave()
     QCOMPARE(m_dm->LookupText(u"select "_s + column + u" from "_s + table + u" where F_ID "_s
                               + (editing ? u"= "_s : u"<> "_s) + QString::number(row)),
              fits);
+}
+
+void TstDetailEditors::refreshFailsAfterCommit_data()
+{
+    QTest::addColumn<bool>("document");
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<bool>("continuous");
+
+    QTest::newRow("accessory, add") << false << false << false;
+    QTest::newRow("accessory, continuous add") << false << false << true;
+    QTest::newRow("accessory, edit") << false << true << false;
+    QTest::newRow("document, add") << true << false << false;
+    QTest::newRow("document, continuous add") << true << false << true;
+    QTest::newRow("document, edit") << true << true << false;
+}
+
+// A save is written once its transaction commits: a detail list that cannot be re-read then
+// says only that, and the window goes on as after any save, so the row is not saved twice.
+void TstDetailEditors::refreshFailsAfterCommit()
+{
+    QFETCH(bool, document);
+    QFETCH(bool, editing);
+    QFETCH(bool, continuous);
+
+    if (document)
+        addDocumentRow(m_pump, u"2020-02-03"_s, u"原名"_s);
+    else
+        addAccessoryRow(m_pump, u"原码"_s, u"原名"_s, 0, 0, 0);
+    const QString table = document ? u"t_fileREC"_s : u"t_setREC"_s;
+    ScriptedMessages messages;
+    auto w = showWindow(document ? 3 : 1);
+    // The list is open on a statement that stops working once its helper table is gone.
+    db::Dataset& list = document ? w->QryDetail3 : w->QryDetail1;
+    m_dm->ADOcnn.exec(u"create table eq_gone (x integer)"_s);
+    list.setSql(u"select * from "_s + table
+                + u" where F_mainID = :F_ID and F_ID > (select count(*) from eq_gone)"_s);
+    list.open();
+    QCOMPARE(list.recordCount(), 1);
+    m_dm->ADOcnn.exec(u"drop table eq_gone"_s);
+
+    int calls = 0;
+    auto check = [&](QDialog& e, const std::function<QString()>& firstField) {
+        QCOMPARE(messages.log(), (QList<ShownMessage>{{OpenFailed, corva::Error}}));
+        QVERIFY(!m_dm->ADOcnn.inTransaction());
+        if (continuous) {
+            QCOMPARE(e.result(), int(QDialog::Rejected));
+            QCOMPARE(firstField(), QString()); // cleared for the next row
+        } else {
+            QCOMPARE(e.result(), int(QDialog::Accepted));
+        }
+    };
+    std::unique_ptr<widgets::ScopedModalHandler> modal;
+    if (document) {
+        modal = std::make_unique<widgets::ScopedModalHandler>(
+            editorScript<TfrmFileRecEdit>(calls, [&](TfrmFileRecEdit& e) {
+                e.CheckBox1->setChecked(continuous);
+                e.edtFileName->setText(u"新名"_s);
+                e.Button1Click();
+                check(e, [&e] { return e.edtFileName->text(); });
+            }));
+    } else {
+        modal = std::make_unique<widgets::ScopedModalHandler>(
+            editorScript<TfrmSETrecEdit>(calls, [&](TfrmSETrecEdit& e) {
+                e.CheckBox1->setChecked(continuous);
+                e.edtName->setText(u"新名"_s);
+                e.Button1Click();
+                check(e, [&e] { return e.edtName->text(); });
+            }));
+    }
+    try {
+        if (editing)
+            w->Action902Execute();
+        else
+            w->Action901Execute();
+    } catch (const db::DbError&) {
+        QFAIL("a database error crossed the command");
+    }
+    QCOMPARE(calls, 1);
+    const QString nameColumn = document ? u"F_FileName"_s : u"F_name"_s;
+    QCOMPARE(m_dm->LookupInt(u"select count(*) from "_s + table), editing ? 1 : 2);
+    QCOMPARE(m_dm->LookupInt(u"select count(*) from "_s + table + u" where "_s + nameColumn
+                             + u" = '新名'"_s),
+             1);
 }
 
 void TstDetailEditors::storagePlace()

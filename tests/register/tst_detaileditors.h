@@ -12,8 +12,8 @@ class TFrmMain;
 }
 
 // The accessory and document editors and the detail-page commands of the main window: adding,
-// continuous adding, editing with the navigator, deleting, the summary, the storage place, keys
-// and saves that fail.
+// continuous adding, editing with the navigator, deleting, the summary, the storage place, keys,
+// saves that fail and saves whose list cannot be re-read.
 class TstDetailEditors : public QObject
 {
     Q_OBJECT
@@ -40,6 +40,8 @@ private Q_SLOTS:
     void unlinkedEquipment();
     void failedSave_data();
     void failedSave();
+    void refreshFailsAfterCommit_data();
+    void refreshFailsAfterCommit();
     void storagePlace();
     void keys();
 

@@ -633,7 +633,8 @@ void TstEquipmentEditor::deleteCascade_data()
     QTest::addColumn<bool>("detailsGo");  // its accessories and documents
     QTest::addColumn<bool>("picturesGo"); // filed under its own key
     QTest::newRow("own key") << u"own"_s << true << true;
-    QTest::newRow("zero: the record alone") << u"zero"_s << false << false;
+    QTest::newRow("zero: rows filed under its own key") << u"zero"_s << true << true;
+    QTest::newRow("zero, its key another record's link") << u"zero, claimed"_s << false << true;
     QTest::newRow("shared with another record") << u"shared"_s << false << true;
 }
 
@@ -643,13 +644,18 @@ void TstEquipmentEditor::deleteCascade()
     QFETCH(bool, detailsGo);
     QFETCH(bool, picturesGo);
     ScriptedMessages messages;
+    const bool zero = link.startsWith(u"zero"_s);
     const qint64 other = count(u"select F_ID from SETs where F_code = 'A-001'"_s);
-    const qint64 key = link == u"own"_s ? -1 : link == u"zero"_s ? 0 : other;
+    const qint64 key = link == u"own"_s ? -1 : zero ? 0 : other;
     const qint64 id = addEquipment(u"D-9"_s, u"废\"旧'泵"_s, key < 0 ? QVariant() : key);
-    if (link == u"zero"_s) // another record left at 0, with detail rows of its own under 0
+    if (zero) // another record left at 0, with detail rows of its own under 0
         m_dm->ADOcnn.exec(u"update SETs set F_cltID = 0 where F_code = 'A-002'"_s);
-    addDetails(link == u"own"_s ? id : key, id, u"mine"_s);
-    addDetails(link == u"zero"_s ? 0 : other, other, u"other"_s);
+    if (link == u"zero, claimed"_s) // a record whose new detail rows are filed under D-9's key
+        m_dm->ADOcnn.exec(u"update SETs set F_cltID = "_s + QString::number(id)
+                          + u" where F_code = 'A-003'"_s);
+    // A record at 0 has its detail rows filed under its own key, as the editors file them.
+    addDetails(key > 0 ? key : id, id, u"mine"_s);
+    addDetails(zero ? 0 : other, other, u"other"_s);
     auto w = showWindow();
     QVERIFY(w->QryMain.locate(u"F_code"_s, u"D-9"_s));
 

@@ -370,6 +370,56 @@ void TstMainWindow::detailPages()
     QVERIFY(messages.log().isEmpty());
 }
 
+void TstMainWindow::renameFollowsEditRight_data()
+{
+    QTest::addColumn<QStringList>("rights");
+    QTest::addColumn<bool>("renames");
+    QTest::newRow("repairs, export and statistics only")
+        << QStringList{u"设备维修"_s, u"导出"_s, u"统计"_s} << false;
+    QTest::newRow("may change equipment") << QStringList{u"修改"_s} << true;
+}
+
+// The picture page's rename changes equipment data: it shows only to an operator who may change
+// equipment, like the other commands of the detail pages.
+void TstMainWindow::renameFollowsEditRight()
+{
+    QFETCH(QStringList, rights);
+    QFETCH(bool, renames);
+    m_dm->ADOcnn.exec(u"insert into OperList(F_Name,F_PassWord,F_Mem,F_Flag,F_xtFlag) "
+                      "values('li','','',0,0)"_s);
+    for (const QString& right : rights) {
+        db::Params p;
+        p.set(u"right"_s, right);
+        m_dm->ADOcnn.exec(u"insert into OperLimit(F_OperName,F_lmtName) values('li',:right)"_s, p);
+    }
+    ScriptedMessages messages;
+    auto w = showWindow();
+    app::CurrentOperator = u"li"_s;
+    operators::SetLimits(*w, u"li"_s);
+    auto* button = w->findChild<QToolButton*>(u"tbEditName"_s);
+    QVERIFY(button);
+
+    w->ListView1->setCurrentRow(1);
+    QCOMPARE(w->DetailPage, 2);
+    QCOMPARE(w->action(u"Action907"_s)->isVisible(), renames);
+    QCoreApplication::processEvents(); // the tool bar lays its buttons out again
+    QCOMPARE(button->isVisibleTo(w.get()), renames);
+    w->ListView1->setCurrentRow(3); // the remarks page changes nothing
+    QCOMPARE(w->action(u"Action907"_s)->isVisible(), renames);
+    w->ListView1->setCurrentRow(0);
+    QVERIFY(!w->action(u"Action907"_s)->isVisible());
+
+    // Another login while the picture page shows applies that operator's right at once.
+    w->ListView1->setCurrentRow(1);
+    app::CurrentOperator = u"admin"_s;
+    operators::SetLimits(*w, u"admin"_s);
+    QVERIFY(w->action(u"Action907"_s)->isVisible());
+    app::CurrentOperator = u"li"_s;
+    operators::SetLimits(*w, u"li"_s);
+    QCOMPARE(w->action(u"Action907"_s)->isVisible(), renames);
+    QVERIFY(messages.log().isEmpty());
+}
+
 void TstMainWindow::failingList()
 {
     ScriptedMessages messages;

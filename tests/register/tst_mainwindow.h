@@ -31,6 +31,8 @@ private Q_SLOTS:
     void emptyDates();
     void advancedSearch();
     void detailPages();
+    void renameFollowsEditRight_data();
+    void renameFollowsEditRight();
     void failingList();
     void titleClick();
     void exitQuestion();
