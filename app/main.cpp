@@ -1,4 +1,5 @@
 // The equipment register client.
+#include "qttranslations.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -6,5 +7,6 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    app::InstallQtTranslations();
     return app::RunStartup();
 }

@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "appvalues.h"
+#include "corva.h"
 #include "dmdata.h"
 #include "endrequest.h"
 #include "frmmain.h"
@@ -25,6 +26,13 @@ Session::~Session()
     CloseSplash();
 }
 
+void SetApplicationTitle()
+{
+    // Only the message boxes carry the application title. Qt would append a display name to
+    // every window caption on X11 and Windows, so none is set and each caption stays its own.
+    corva::SetMessageTitle(ApplicationTitle);
+}
+
 bool StartUp(Session& session)
 {
     CloseSplash();
@@ -33,7 +41,7 @@ bool StartUp(Session& session)
     frmSplash->repaint();
     QCoreApplication::processEvents();
 
-    QApplication::setApplicationDisplayName(ApplicationTitle);
+    SetApplicationTitle();
 
     session.dataModule = std::make_unique<data::TdmData>();
     data::dmData = session.dataModule.get();

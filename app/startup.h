@@ -25,6 +25,10 @@ struct Session
     std::unique_ptr<reg::TFrmMain> mainWindow;
 };
 
+/// Gives the run its application title: the title of the message boxes. Window captions stay
+/// exactly the windows' own titles.
+void SetApplicationTitle();
+
 /// Runs the start-up up to the message loop: splash, application title, data module and its
 /// connection, main window, splash closed, first login (which ends the program when cancelled). True when the loop is to run; false
 /// when the program ends here (failed connection, failed login).

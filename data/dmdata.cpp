@@ -6,8 +6,9 @@
 #include "appvalues.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDateTime>
-#include <QEvent>
+#include <QFocusEvent>
 
 namespace data {
 
@@ -149,7 +150,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_list && event->type() == QEvent::FocusIn && dmData)
+        // The focus comes back with PopupFocusReason when the list's own pop-up closes, before
+        // the clicked entry is taken over; refilling then would drop the entry under the mouse.
+        if (watched == m_list && event->type() == QEvent::FocusIn && dmData
+            && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
             dmData->FillPickList(m_sql, m_list);
         return QObject::eventFilter(watched, event);
     }
@@ -186,15 +190,32 @@ void TdmData::FillPickList(const QString& sql, QComboBox* list)
         corva::ShowMess(OperationFailed, corva::Error);
         return;
     }
-    // Replacing the items of an editable box would also replace what the user has typed.
+    QStringList shown;
+    shown.reserve(list->count());
+    for (int i = 0; i < list->count(); ++i)
+        shown.append(list->itemText(i));
+    // Unchanged items stay as they are, so an entry the user is pointing at keeps its place.
+    if (shown == items)
+        return;
+    // Replacing the items of an editable box would also replace what the user has typed and
+    // where the cursor stands in it.
     const QString typed = list->currentText();
+    QLineEdit* edit = list->lineEdit();
+    const int cursor = edit ? edit->cursorPosition() : 0;
+    const int selectionStart = edit ? edit->selectionStart() : -1;
+    const int selectionLength = edit ? edit->selectedText().size() : 0;
     const QSignalBlocker blocker(list);
     list->clear();
     list->addItems(items);
-    if (list->isEditable())
-        list->setEditText(typed);
-    else
+    if (!edit) {
         list->setCurrentIndex(list->findText(typed));
+        return;
+    }
+    list->setEditText(typed);
+    if (selectionStart >= 0)
+        edit->setSelection(selectionStart, selectionLength);
+    else
+        edit->setCursorPosition(cursor);
 }
 
 void TdmData::WriteLog(const QString& operation)

@@ -399,6 +399,9 @@ bool EventRegister::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()
         && static_cast<QWidget*>(watched)->window() == this) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // The search box keeps the keys it edits with (Delete, Ctrl+A, Home, End, ...).
+        if (widgets::ControlTakesKey(widgets::focusControl(static_cast<QWidget*>(watched)), *key))
+            return QDialog::eventFilter(watched, event);
         if (handleKey(key->key(), key->modifiers()))
             return true;
     }

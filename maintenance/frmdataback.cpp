@@ -7,6 +7,7 @@
 #include "dberror.h"
 #include "dlgselectpath.h"
 #include "dmdata.h"
+#include "keyfilter.h"
 #include "endrequest.h"
 #include "inifile.h"
 #include "maintenanceops.h"
@@ -39,6 +40,8 @@ TFrmDataBack::TFrmDataBack(QWidget* parent)
       m_ui(std::make_unique<Ui::TFrmDataBack>())
 {
     m_ui->setupUi(this);
+    // Enter moves to the next control, as in every window, instead of pressing a default button.
+    new widgets::KeyFilter(this);
     RadioGroup1 = m_ui->RadioGroup1;
     edtBackPath = m_ui->edtBackPath;
     SpeedButton1 = m_ui->SpeedButton1;

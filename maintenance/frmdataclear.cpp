@@ -4,6 +4,7 @@
 #include "corva.h"
 #include "dberror.h"
 #include "dmdata.h"
+#include "keyfilter.h"
 #include "modalrunner.h"
 #include "resources.h"
 
@@ -46,6 +47,8 @@ TFrmDataClear::TFrmDataClear(QWidget* parent)
       m_ui(std::make_unique<Ui::TFrmDataClear>())
 {
     m_ui->setupUi(this);
+    // Enter moves to the next control, as in every window, instead of pressing a default button.
+    new widgets::KeyFilter(this);
     for (const ClearKind& kind : ClearKinds())
         CheckBoxes.append(findChild<QCheckBox*>(kind.box));
     Button1 = m_ui->Button1;

@@ -6,6 +6,7 @@
 #include "dlgeditcurlist.h"
 #include "dmdata.h"
 #include "importcodecheck.h"
+#include "keyfilter.h"
 #include "launcher.h"
 #include "modalrunner.h"
 #include "resources.h"
@@ -89,6 +90,8 @@ TfrmExcelImport::TfrmExcelImport(QWidget* parent)
       m_ui(std::make_unique<Ui::TfrmExcelImport>())
 {
     m_ui->setupUi(this);
+    // Enter moves to the next control, as in every window, instead of pressing a default button.
+    new widgets::KeyFilter(this);
     PageControl1 = m_ui->PageControl1;
     edtSamplePath = m_ui->edtSamplePath;
     edtXlsFileName = m_ui->edtXlsFileName;

@@ -24,6 +24,7 @@
 #include "frmuserinfo.h"
 #include "gridexport.h"
 #include "gridlayout.h"
+#include "keyfilter.h"
 #include "launcher.h"
 #include "modalrunner.h"
 #include "reportdatasets.h"
@@ -454,13 +455,16 @@ bool TFrmMain::runAction(const QString& name)
 
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    // Key preview: the window's keys work whatever control of the window has the focus, before
-    // that control sees them, but never inside another window (a dialog or a popup list). A key
-    // whose command the operator may not run goes on to the control as usual.
+    // Key preview: the window's keys work on the grid, the trees and the lists before that
+    // control sees them, but never inside another window (a dialog or a popup list). A text
+    // entry keeps its editing keys (Delete, Ctrl+A, ...) and the menu bar, after Alt, all keys.
+    // The focus control decides, also when a key it ignored comes on to the window itself.
+    // A key whose command the operator may not run goes on to the control as usual.
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
+        auto* key = static_cast<QKeyEvent*>(event);
         if (widget && widget->window() == this && !QApplication::activeModalWidget()
-            && keyPreview(static_cast<QKeyEvent*>(event)))
+            && !widgets::ControlTakesKey(widgets::focusControl(widget), *key) && keyPreview(key))
             return true;
     }
     return QMainWindow::eventFilter(watched, event);

@@ -1,9 +1,12 @@
 #include "corva.h"
 #include "scriptedmessages.h"
 
-#include <QPushButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSpacerItem>
 
 namespace corva {
 
@@ -31,6 +34,23 @@ QMessageBox::Icon iconFor(int kind)
     }
 }
 
+// Window managers cut a caption that does not fit its title bar ("澄朔设备管···件(企业版)"), and a
+// message box is only as wide as its text. A spacer across the box's grid keeps it wide enough
+// for the whole title beside the title bar's buttons.
+void makeRoomForTitle(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr || box.windowTitle().isEmpty())
+        return;
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    const int buttons = 4 * 2 * metrics.height();
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + buttons;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 void SetMessageTitle(const QString& title)
@@ -50,6 +70,7 @@ int ShowMess(const QString& text, int kind)
 
     QMessageBox box(iconFor(kind), MessageTitle(), text, QMessageBox::NoButton,
                     QApplication::activeWindow());
+    makeRoomForTitle(box);
     if (kind == Question) {
         // Callers branch on exactly Yes or No, so the box offers these two and makes every
         // other way out (Escape, the close button) a No.

@@ -1,6 +1,10 @@
 #include "keyfilter.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
@@ -31,6 +35,16 @@ bool isItemViewEditor(QWidget* widget, QWidget* window)
 {
     return widget != window && widget->parentWidget() != nullptr
            && isInside<QAbstractItemView>(widget->parentWidget(), window);
+}
+
+bool isTextEntry(QWidget* widget)
+{
+    if (auto* list = qobject_cast<QComboBox*>(widget))
+        return list->isEditable();
+    return qobject_cast<QLineEdit*>(widget) != nullptr
+           || qobject_cast<QAbstractSpinBox*>(widget) != nullptr
+           || qobject_cast<QTextEdit*>(widget) != nullptr
+           || qobject_cast<QPlainTextEdit*>(widget) != nullptr;
 }
 
 Qt::KeyboardModifiers plainModifiers(const QKeyEvent* key)
@@ -125,6 +139,30 @@ bool KeyFilter::handleEnter(QWidget* target)
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QCoreApplication::sendEvent(m_window->window(), &tab);
     return true;
+}
+
+bool ControlTakesKey(QWidget* control, const QKeyEvent& key)
+{
+    if (control == nullptr)
+        return false;
+    if (qobject_cast<QMenuBar*>(control) != nullptr)
+        return true;
+    if (!isTextEntry(control))
+        return false;
+    // A text entry claims the keys it edits with by accepting the shortcut override that Qt
+    // sends before any shortcut; asking it the same way gives its own, platform-bound answer.
+    QKeyEvent probe(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.nativeScanCode(),
+                    key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
+                    key.isAutoRepeat(), key.count());
+    probe.ignore();
+    QCoreApplication::sendEvent(control, &probe);
+    return probe.isAccepted();
+}
+
+QWidget* focusControl(QWidget* receiver)
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr ? focus : receiver;
 }
 
 KeyFilter* installEditorKeys(QWidget* window, QAbstractButton* save, QAbstractButton* cancel)

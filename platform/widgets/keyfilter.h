@@ -7,6 +7,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QKeyEvent;
 
 namespace widgets {
 
@@ -56,5 +57,15 @@ private:
 /// The keys of an editor window: Enter moves on, Ctrl+S presses `save` and Escape presses
 /// `cancel`, each only while that button is enabled.
 KeyFilter* installEditorKeys(QWidget* window, QAbstractButton* save, QAbstractButton* cancel);
+
+/// Whether the control with the focus takes this key itself, so that a window's command keys
+/// leave it alone: a text entry (line, number, date, editable list, memo) takes its editing
+/// keys as Qt binds them on this platform (Delete, Ctrl+A, Home, End, the letters, ...), and the
+/// menu bar takes every key while it has the keyboard (after Alt).
+bool ControlTakesKey(QWidget* control, const QKeyEvent& key);
+/// The control a key event for `receiver` comes from: the focus widget of the application, or
+/// the receiver when nothing has the focus. A key the focus control ignores is delivered to its
+/// parents next, up to the window; they are not the ones to decide about it.
+QWidget* focusControl(QWidget* receiver);
 
 } // namespace widgets

@@ -262,7 +262,7 @@ void TstStartup::goodDatabase()
                                          u"连接成功，正在登录 ..."_s, u"连接成功，正在登录 ....."_s,
                                          u"连接成功，正在登录 ..."_s,
                                          u"连接成功，正在登录 ....."_s}));
-    QCOMPARE(QApplication::applicationDisplayName(), u"澄朔设备管理软件(企业版)"_s);
+    QCOMPARE(corva::MessageTitle(), u"澄朔设备管理软件(企业版)"_s);
     QCOMPARE(app::CurrentOperator, u"admin"_s);
 
     // The main window is created, not yet shown: the message loop shows it.

@@ -225,21 +225,33 @@ void TstRegisters::keys()
     ScriptedMessages messages;
     events::TfrmWXrecGL reg(nullptr);
     reg.FormShow();
-    // Keys work whatever control has the focus, the search text included.
-    QTest::keyClick(reg.Edit1, Qt::Key_End);
+    // The row keys work on the grid; in the search box the keys it edits with stay its own.
+    QWidget* grid = reg.DBGridEh1->view();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End);
     QCOMPARE(reg.QryTable.recNo(), 2);
-    QTest::keyClick(reg.Edit1, Qt::Key_PageUp);
+    QTest::keyClick(grid, Qt::Key_PageUp);
     QCOMPARE(reg.QryTable.recNo(), 1);
-    QTest::keyClick(reg.Edit1, Qt::Key_Home);
+    QTest::keyClick(grid, Qt::Key_Home);
+    QCOMPARE(reg.QryTable.recNo(), 0);
+    reg.Edit1->setFocus();
+    reg.Edit1->setText(u"12"_s);
+    reg.Edit1->setCursorPosition(0);
+    QTest::keyClick(reg.Edit1, Qt::Key_End);
+    QCOMPARE(reg.Edit1->cursorPosition(), 2);
     QCOMPARE(reg.QryTable.recNo(), 0);
     QStringList opened;
     widgets::ScopedModalHandler modal([&](QDialog& d) {
         opened.append(QString::fromLatin1(d.metaObject()->className()));
         return int(d.inherits("QMessageBox") ? QMessageBox::Cancel : QDialog::Rejected);
     });
+    QTest::keyClick(reg.Edit1, Qt::Key_Home);
     QTest::keyClick(reg.Edit1, Qt::Key_Delete);
-    QTest::keyClick(reg.Edit1, Qt::Key_E, Qt::ControlModifier);
-    QTest::keyClick(reg.DBGridEh1->view(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(reg.Edit1->text(), u"2"_s);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QTest::keyClick(grid, Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(opened, (QStringList{u"QMessageBox"_s, u"events::TfrmWXrecEdit"_s,
                                   u"events::TfrmWXrecEdit"_s}));
     QCOMPARE(m_fx.count(u"t_wxREC"_s), 4);

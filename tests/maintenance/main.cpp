@@ -3,4 +3,6 @@
 #include "tst_dataclear.h"
 #include "tst_import.h"
 
-EQ_TEST_MAIN(TstBackup, TstDataClear, TstImport)
+#include "tst_enterkey.h"
+
+EQ_TEST_MAIN(TstBackup, TstDataClear, TstImport, TstEnterKey)

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTest>
@@ -493,6 +494,75 @@ void TstMainWindow::exitQuestion()
     w->action(u"N5"_s)->trigger();
     QCOMPARE(messages.log(), QList<ShownMessage>{question});
     QVERIFY(!w->isVisible());
+}
+
+void TstMainWindow::commandKeysLeaveTextEntries_data()
+{
+    QTest::addColumn<bool>("onGrid");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("command"); // what the key runs; empty when it edits the text
+    QTest::addColumn<QString>("text");    // the search text afterwards, "泵" at first
+    const int none = Qt::NoModifier;
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("Delete in the search box") << false << int(Qt::Key_Delete) << none << QString()
+                                              << QString();
+    QTest::newRow("Ctrl+A in the search box") << false << int(Qt::Key_A) << ctrl << QString()
+                                              << u"泵"_s;
+    QTest::newRow("Delete on the grid") << true << int(Qt::Key_Delete) << none << u"question"_s
+                                        << u"泵"_s;
+    QTest::newRow("Ctrl+A on the grid") << true << int(Qt::Key_A) << ctrl
+                                        << u"reg::TfrmSETedit"_s << u"泵"_s;
+    QTest::newRow("Ctrl+S on the grid") << true << int(Qt::Key_S) << ctrl << u"question"_s
+                                        << u"泵"_s;
+}
+
+void TstMainWindow::commandKeysLeaveTextEntries()
+{
+    QFETCH(bool, onGrid);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, command);
+    QFETCH(QString, text);
+
+    ScriptedMessages messages;
+    auto w = showWindow();
+    w->Edit1->setText(u"泵"_s);
+    w->Edit1->setCursorPosition(0);
+    QStringList ran;
+    widgets::ScopedModalHandler modal([&](QDialog& d) {
+        ran.append(QString::fromLatin1(d.metaObject()->className()));
+        return int(QDialog::Rejected);
+    });
+    messages.pushAnswer(corva::No); // should a question come, it is answered no
+
+    QWidget* target = onGrid ? static_cast<QWidget*>(w->DBGridEh1->view()) : w->Edit1;
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    if (!messages.log().isEmpty())
+        ran.append(u"question"_s);
+    messages.clear();
+    QCOMPARE(ran, command.isEmpty() ? QStringList() : QStringList{command});
+    QCOMPARE(w->Edit1->text(), text);
+    if (!onGrid && key == Qt::Key_A)
+        QCOMPARE(w->Edit1->selectedText(), u"泵"_s);
+}
+
+void TstMainWindow::menuBarKeepsItsKeys()
+{
+    ScriptedMessages messages; // neither the exit nor the delete question may come
+    auto w = showWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->DBGridEh1->view()->setFocus();
+    // Alt alone hands the keyboard to the menu bar.
+    QTest::keyClick(w->DBGridEh1->view(), Qt::Key_Alt);
+    QTRY_VERIFY(w->menuBar()->hasFocus());
+    QTest::keyClick(w->menuBar(), Qt::Key_Delete);
+    QTest::keyClick(w->menuBar(), Qt::Key_Escape);
+    QVERIFY(messages.log().isEmpty());
+    QVERIFY(w->isVisible());
+    QTRY_VERIFY(!w->menuBar()->hasFocus());
 }
 
 void TstMainWindow::frameCommands()

@@ -36,6 +36,10 @@ private Q_SLOTS:
     void failingList();
     void titleClick();
     void exitQuestion();
+    // Command keys on the lists, editing keys in text entries, menu keys in the menu bar.
+    void commandKeysLeaveTextEntries_data();
+    void commandKeysLeaveTextEntries();
+    void menuBarKeepsItsKeys();
     void frameCommands();
     void exports();
     void commandsOpenTheirWindows_data();

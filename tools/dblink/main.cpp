@@ -10,6 +10,7 @@
 
 #include "corva.h"
 #include "inifile.h"
+#include "qttranslations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -123,6 +124,7 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    app::InstallQtTranslations();
     QCoreApplication::setApplicationName(QStringLiteral("dblink"));
     const QString caption = QStringLiteral("连接网络数据库");
     corva::SetMessageTitle(caption);

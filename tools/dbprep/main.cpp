@@ -6,6 +6,7 @@
 
 #include "corva.h"
 #include "inifile.h"
+#include "qttranslations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     std::unique_ptr<QGuiApplication> app;
     if (showBox) {
         app = std::make_unique<QApplication>(argc, argv);
+        app::InstallQtTranslations();
     } else {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");

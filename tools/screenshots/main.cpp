@@ -6,6 +6,7 @@
 #include "appvalues.h"
 #include "corva.h"
 #include "dbgrideh.h"
+#include "qttranslations.h"
 #include "dlgselectpath.h"
 #include "dlgsetxz.h"
 #include "dmdata.h"
@@ -306,6 +307,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    app::InstallQtTranslations();
     const bool reportsMode = argc > 1 && qstrcmp(argv[1], "--reports") == 0;
     if (argc < 2 + (reportsMode ? 1 : 0)) {
         std::fprintf(stderr, "usage: eqshots [--reports] FOLDER\n");
