@@ -3,6 +3,7 @@
 #include "connection.h"
 #include "dberror.h"
 #include "maintenance_p.h"
+#include "sqlitelockguard.h"
 #include "sqlquote.h"
 
 #include <QFile>
@@ -21,6 +22,7 @@ class SqliteFile
 public:
     SqliteFile(const QString& path, int flags)
     {
+        guardSqliteLocks();
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
         if (rc != SQLITE_OK)
             fail();
