@@ -159,8 +159,9 @@ void TFrmDataBack::restoreFrom(const QString& file)
             KillConnections();
             db::restoreDatabase(connection, file, RegisterTableNames());
             restored = true;
-        } catch (const db::DbError&) {
-            // Reported below, once the wait cursor is gone.
+        } catch (const db::DbError& e) {
+            // Reported to the user below, once the wait cursor is gone.
+            qWarning("restore from %s failed: %s", qPrintable(file), qPrintable(e.message()));
         }
     }
     if (!restored) {

@@ -436,6 +436,7 @@ void TstBackup::restoreRefusesAWrongFile_data()
     QTest::newRow("missing") << u"gone.back"_s << QByteArray("-");
     QTest::newRow("other database") << u"other.back"_s << QByteArray("@");
     QTest::newRow("cut off") << u"half.back"_s << QByteArray("½");
+    QTest::newRow("damaged in the middle") << u"damaged.back"_s << QByteArray("%");
 }
 
 void TstBackup::restoreRefusesAWrongFile()
@@ -460,14 +461,22 @@ void TstBackup::restoreRefusesAWrongFile()
         if (!eqtest::usingPostgres())
             other.exec(u"create table unrelated (F_ID int)"_s);
         db::backupDatabase(other, file);
-    } else if (contents == "½") {
-        // A real backup of this register whose second half is lost.
+    } else if (contents == "½" || contents == "%") {
+        // A real backup of this register whose second half is lost, or whose middle is
+        // overwritten while its beginning, with the list of tables, is intact.
         for (int i = 0; i < 30; ++i)
             db.addEquipment(u"H%1"_s.arg(i), u"填充"_s, eqtest::samplePicture(i));
         db::backupDatabase(db.dm().ADOcnn, file);
         db.exec(u"delete from SETs where F_code like 'H%'"_s);
-        QFile half(file);
-        QVERIFY(half.resize(half.size() / 2));
+        QFile damaged(file);
+        if (contents == "½") {
+            QVERIFY(damaged.resize(damaged.size() / 2));
+        } else {
+            QVERIFY(damaged.open(QIODevice::ReadWrite));
+            const qint64 middle = damaged.size() / 2 / 4096 * 4096;
+            QVERIFY(damaged.seek(middle - 4 * 4096));
+            damaged.write(QByteArray(8 * 4096, '\xA5'));
+        }
     } else if (contents != "-") {
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));
