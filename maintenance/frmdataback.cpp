@@ -203,9 +203,17 @@ void TFrmDataBack::Button1Click()
         return;
     }
     app::AutoBackupMode = ItemIndex();
-    app::ConfigFile().writeInteger(u"config"_s, u"ibak"_s, app::AutoBackupMode);
-    data::dmData->ExecSql(u"update sysInfo set F_bakPath = '"_s + db::sqlValue(folder) + u"' "_s);
-    corva::ShowMess(u"当前软件设置更改成功！"_s, corva::Information);
+    const bool configWritten =
+        app::ConfigFile().writeInteger(u"config"_s, u"ibak"_s, app::AutoBackupMode);
+    if (!configWritten) {
+        qWarning("cannot write %s", qPrintable(app::ConfigFile().path()));
+        corva::ShowMess(u"配置文件"_s + app::ConfigFile().path() + u"无法写入！"_s, corva::Error);
+    }
+    // ExecSql reports its own failure.
+    const bool folderStored = data::dmData->ExecSql(u"update sysInfo set F_bakPath = '"_s
+                                                    + db::sqlValue(folder) + u"' "_s);
+    if (configWritten && folderStored)
+        corva::ShowMess(u"当前软件设置更改成功！"_s, corva::Information);
 }
 
 void TFrmDataBack::SpeedButton1Click()

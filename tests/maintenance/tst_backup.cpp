@@ -607,6 +607,49 @@ void TstBackup::saveOptions()
     QCOMPARE(again.ItemIndex(), saved ? 2 : 0);
 }
 
+void TstBackup::saveOptionsThatCannotBeWritten_data()
+{
+    QTest::addColumn<bool>("configWritable");
+    QTest::addColumn<bool>("updateAllowed");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("Config.ini cannot be written")
+        << false << true << QStringList{u"3:配置文件@/plain.txt/Config.ini无法写入！"_s};
+    QTest::newRow("the update fails")
+        << true << false << QStringList{u"3:操作失败，请检查数据连接... "_s};
+}
+
+// "当前软件设置更改成功！" only when both the file and the database took the new settings.
+void TstBackup::saveOptionsThatCannotBeWritten()
+{
+    QFETCH(bool, configWritable);
+    QFETCH(bool, updateAllowed);
+    QFETCH(QStringList, messages);
+    MaintenanceDb db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.makeFile(u"plain.txt"_s));
+    for (QString& text : messages)
+        text = db.resolve(text);
+    if (!configWritable)
+        app::SetConfigPath(db.path(u"plain.txt/Config.ini"_s));
+    if (!updateAllowed) {
+        if (eqtest::usingPostgres()) {
+            db.exec(u"create function refuse() returns trigger language plpgsql as "
+                    "'begin raise exception ''refused''; end'"_s);
+            db.exec(u"create trigger refuse before update on SysInfo for each row "
+                    "execute function refuse()"_s);
+        } else {
+            db.exec(u"create trigger refuse before update on SysInfo "
+                    "begin select raise(abort, 'refused'); end"_s);
+        }
+    }
+
+    auto w = openWindow(db.root());
+    w->SetItemIndex(1);
+    ScriptedMessages shownMessages;
+    w->Button1Click();
+    QCOMPARE(shown(shownMessages), messages);
+}
+
 void TstBackup::selectFolder()
 {
     QTemporaryDir dir;
