@@ -9,6 +9,7 @@
 #include "dmdata.h"
 #include "endrequest.h"
 #include "inifile.h"
+#include "launcher.h"
 #include "maintenanceops.h"
 #include "modalrunner.h"
 #include "resources.h"
@@ -172,6 +173,7 @@ void TFrmDataBack::restoreFrom(const QString& file)
         return;
     }
     if (corva::ShowMess(u"数据恢复成功,重新启动当前程序吗？"_s, corva::Question) == corva::Yes) {
+        app::RestartApplication();
         app::RequestEnd();
         reject();
         return;

@@ -12,6 +12,7 @@
 #include "frmdataback.h"
 #include "frmmain.h"
 #include "inifile.h"
+#include "launcher.h"
 #include "maintenanceops.h"
 #include "modalrunner.h"
 #include "scriptedmessages.h"
@@ -420,9 +421,14 @@ void TstBackup::restoreAndRestart()
     auto w = openWindow(folder);
     QVERIFY(maint::BackupInto(todaysFile(folder)));
     app::ClearEndRequest();
+    app::RecordingLauncher launcher;
     RestoreAnswers answers{TFrmDataBack::RestorePassword, todaysFile(folder)};
     QCOMPARE(restoreWith(*w, answers, {corva::Yes, corva::Yes}),
              (QStringList{question(ContinueRestore), question(RestartQuestion)}));
+    // The same program starts again, with the arguments it was given, and this one ends.
+    QCOMPARE(launcher.restarts(),
+             QList<QStringList>{QStringList{QCoreApplication::applicationFilePath()}
+                                + QCoreApplication::arguments().mid(1)});
     QVERIFY(app::EndRequested());
     app::ClearEndRequest();
 }
