@@ -4,12 +4,56 @@
 #include <QFileInfo>
 #include <QList>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace app {
 
 namespace {
 
 const QByteArray Utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+
+// The text encoding of a file: UTF-8, or GB18030 (a superset of GBK) for a file that is no valid
+// UTF-8, as a Chinese Windows editor saves it. Lines are decoded and written back in it.
+class Encoding
+{
+public:
+    Encoding() = default; // UTF-8
+
+    static Encoding of(QByteArrayView data, bool hasBom)
+    {
+        if (hasBom)
+            return {};
+        QStringDecoder strict(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString decoded = strict.decode(data); // decoding runs on the conversion
+        if (!strict.hasError())
+            return {};
+        const char* gb18030 = "GB18030";
+        if (QStringDecoder(gb18030).isValid() && QStringEncoder(gb18030).isValid())
+            return Encoding(gb18030);
+        qWarning("Config.ini is no UTF-8, and GB18030 is not available to read it");
+        return {};
+    }
+
+    QString decode(QByteArrayView bytes) const
+    {
+        QStringDecoder decoder = m_name.isEmpty() ? QStringDecoder(QStringConverter::Utf8)
+                                                  : QStringDecoder(m_name.constData());
+        return decoder.decode(bytes);
+    }
+
+    QByteArray encode(const QString& text) const
+    {
+        QStringEncoder encoder = m_name.isEmpty() ? QStringEncoder(QStringConverter::Utf8)
+                                                  : QStringEncoder(m_name.constData());
+        return encoder.encode(text);
+    }
+
+private:
+    explicit Encoding(const char* name) : m_name(name) {}
+
+    QByteArray m_name; // empty for UTF-8
+};
 
 // One physical line of the file. The raw bytes are kept so that a rewrite gives back every line
 // it did not change byte for byte, whatever those bytes are.
@@ -24,12 +68,12 @@ struct Line
     QString value; // key value, trimmed
 };
 
-Line parseLine(QByteArray text, QByteArray end)
+Line parseLine(QByteArray text, QByteArray end, const Encoding& encoding)
 {
     Line line;
     line.text = std::move(text);
     line.end = std::move(end);
-    const QString trimmed = QString::fromUtf8(line.text).trimmed();
+    const QString trimmed = encoding.decode(line.text).trimmed();
     if (trimmed.isEmpty() || trimmed.startsWith(u';') || trimmed.startsWith(u'#'))
         return line;
     if (trimmed.startsWith(u'[')) {
@@ -52,6 +96,7 @@ Line parseLine(QByteArray text, QByteArray end)
 
 struct Document
 {
+    Encoding encoding;
     QByteArray bom;
     QList<Line> lines;
     QByteArray newLineEnd = QByteArrayLiteral("\n"); // the file's own style for added lines
@@ -63,6 +108,7 @@ struct Document
             doc.bom = Utf8Bom;
             data.remove(0, Utf8Bom.size());
         }
+        doc.encoding = Encoding::of(data, !doc.bom.isEmpty());
         qsizetype start = 0;
         bool styleKnown = false;
         while (start < data.size()) {
@@ -85,7 +131,7 @@ struct Document
                     styleKnown = true;
                 }
             }
-            doc.lines.append(parseLine(std::move(text), std::move(end)));
+            doc.lines.append(parseLine(std::move(text), std::move(end), doc.encoding));
         }
         return doc;
     }
@@ -133,7 +179,7 @@ struct Document
     // last line has no line end, that line gets one and the new line goes without, as found.
     void insert(qsizetype at, const QString& text)
     {
-        Line line = parseLine(text.toUtf8(), newLineEnd);
+        Line line = parseLine(encoding.encode(text), newLineEnd, encoding);
         if (at == lines.size() && !lines.isEmpty() && lines.last().end.isEmpty()) {
             lines.last().end = newLineEnd;
             line.end.clear();
@@ -213,7 +259,7 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
         while (valueStart < line.text.size()
                && (line.text[valueStart] == ' ' || line.text[valueStart] == '\t'))
             ++valueStart;
-        line.text = line.text.left(valueStart) + value.toUtf8();
+        line.text = line.text.left(valueStart) + doc.encoding.encode(value);
         line.value = value.trimmed();
     } else {
         // After the section's last key (or its header), so that comments and blank lines that

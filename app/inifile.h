@@ -5,7 +5,8 @@
 namespace app {
 
 // Reads and writes a Windows-style profile file such as Config.ini: "[Section]" lines and
-// "key=value" lines, names matched without regard to case, UTF-8 text.
+// "key=value" lines, names matched without regard to case. UTF-8 text, or GB18030 (GBK) when
+// the file is no valid UTF-8; a rewrite keeps the encoding the file was read in.
 //
 // Nothing is cached. Every read reads the file; every write rewrites it at once, leaving every
 // other line (comments, blank lines, unknown keys) exactly as it was.

@@ -16,6 +16,13 @@ namespace {
 
 ProgramLauncher* g_installed = nullptr;
 
+// The program and the arguments this process was started with.
+QStringList ownCommandLine()
+{
+    return QStringList{QCoreApplication::applicationFilePath()}
+           + QCoreApplication::arguments().mid(1);
+}
+
 } // namespace
 
 ProgramLauncher& ProgramLauncher::current()
@@ -37,6 +44,11 @@ void StartProgram(const QString& program)
 void OpenDocument(const QString& document)
 {
     ProgramLauncher::current().open(document);
+}
+
+void RestartApplication()
+{
+    ProgramLauncher::current().restart();
 }
 
 QString SystemLauncher::locate(const QString& program)
@@ -69,6 +81,19 @@ void SystemLauncher::open(const QString& document)
     // A bare name is looked for in the program's folder, where the help files are installed.
     const QFileInfo info(QDir(QCoreApplication::applicationDirPath()), document);
     QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
+void SystemLauncher::restart()
+{
+    const QStringList command = ownCommandLine();
+    // From the folder this one was started in, so relative paths among the arguments still hold.
+    if (!QProcess::startDetached(command.first(), command.mid(1), QDir::currentPath()))
+        qWarning("cannot start %s again", qPrintable(command.first()));
+}
+
+void RecordingLauncher::restart()
+{
+    m_restarts.append(ownCommandLine());
 }
 
 RecordingLauncher::RecordingLauncher()

@@ -10,6 +10,7 @@
 #include "keyfilter.h"
 #include "endrequest.h"
 #include "inifile.h"
+#include "launcher.h"
 #include "maintenanceops.h"
 #include "modalrunner.h"
 #include "resources.h"
@@ -162,8 +163,9 @@ void TFrmDataBack::restoreFrom(const QString& file)
             KillConnections();
             db::restoreDatabase(connection, file, RegisterTableNames());
             restored = true;
-        } catch (const db::DbError&) {
-            // Reported below, once the wait cursor is gone.
+        } catch (const db::DbError& e) {
+            // Reported to the user below, once the wait cursor is gone.
+            qWarning("restore from %s failed: %s", qPrintable(file), qPrintable(e.message()));
         }
     }
     if (!restored) {
@@ -174,6 +176,7 @@ void TFrmDataBack::restoreFrom(const QString& file)
         return;
     }
     if (corva::ShowMess(u"数据恢复成功,重新启动当前程序吗？"_s, corva::Question) == corva::Yes) {
+        app::RestartApplication();
         app::RequestEnd();
         reject();
         return;
@@ -205,9 +208,17 @@ void TFrmDataBack::Button1Click()
         return;
     }
     app::AutoBackupMode = ItemIndex();
-    app::ConfigFile().writeInteger(u"config"_s, u"ibak"_s, app::AutoBackupMode);
-    data::dmData->ExecSql(u"update sysInfo set F_bakPath = '"_s + db::sqlValue(folder) + u"' "_s);
-    corva::ShowMess(u"当前软件设置更改成功！"_s, corva::Information);
+    const bool configWritten =
+        app::ConfigFile().writeInteger(u"config"_s, u"ibak"_s, app::AutoBackupMode);
+    if (!configWritten) {
+        qWarning("cannot write %s", qPrintable(app::ConfigFile().path()));
+        corva::ShowMess(u"配置文件"_s + app::ConfigFile().path() + u"无法写入！"_s, corva::Error);
+    }
+    // ExecSql reports its own failure.
+    const bool folderStored = data::dmData->ExecSql(u"update sysInfo set F_bakPath = '"_s
+                                                    + db::sqlValue(folder) + u"' "_s);
+    if (configWritten && folderStored)
+        corva::ShowMess(u"当前软件设置更改成功！"_s, corva::Information);
 }
 
 void TFrmDataBack::SpeedButton1Click()

@@ -1,6 +1,7 @@
 #include "connection.h"
 #include "backend_p.h"
 #include "dberror.h"
+#include "sqlitelockguard.h"
 #include "sqltext.h"
 
 #include <QDateTime>
@@ -83,6 +84,7 @@ void Connection::open(const ConnectionSettings& settings)
         // Opening a missing file would create an empty database; a missing file is a failure.
         if (settings.database.trimmed().isEmpty() || !QFileInfo(settings.database).isFile())
             throw DbError(QStringLiteral("database file not found: ") + settings.database);
+        guardSqliteLocks();
         qdb.setDatabaseName(settings.database);
         qdb.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
         break;

@@ -3,6 +3,7 @@
 #include "connection.h"
 #include "dberror.h"
 #include "maintenance_p.h"
+#include "sqlitelockguard.h"
 #include "sqlquote.h"
 
 #include <QFile>
@@ -21,6 +22,7 @@ class SqliteFile
 public:
     SqliteFile(const QString& path, int flags)
     {
+        guardSqliteLocks();
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
         if (rc != SQLITE_OK)
             fail();
@@ -117,6 +119,26 @@ void requireSqliteTables(sqlite3* backup, const QStringList& tables)
     }
 }
 
+// A file damaged inside (not just cut short) still opens and lists its tables; copied in, it
+// leaves a register that no query can read any more.
+void requireIntactSqliteFile(sqlite3* backup)
+{
+    sqlite3_stmt* st = nullptr;
+    QStringList problems;
+    int rc = sqlite3_prepare_v2(backup, "pragma integrity_check(20)", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            problems.append(QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+    }
+    const int finished = sqlite3_finalize(st);
+    if (rc != SQLITE_DONE || finished != SQLITE_OK)
+        throw DbError(QStringLiteral("the backup file is damaged: ")
+                      + QString::fromUtf8(sqlite3_errmsg(backup)));
+    if (problems != QStringList{QStringLiteral("ok")})
+        throw DbError(QStringLiteral("the backup file is damaged: ") + problems.join(u'\n'));
+}
+
 void restoreSqlite(Connection& connection, const QString& file, const QStringList& requiredTables)
 {
     sqlite3* target = sqliteHandleOf(connection);
@@ -126,6 +148,7 @@ void restoreSqlite(Connection& connection, const QString& file, const QStringLis
         throw DbError(QStringLiteral("backup file not found: ") + file);
     SqliteFile backup(file, SQLITE_OPEN_READONLY);
     requireSqliteTables(backup.handle(), requiredTables);
+    requireIntactSqliteFile(backup.handle());
     copyPages(target, backup.handle());
 }
 

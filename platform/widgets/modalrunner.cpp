@@ -1,6 +1,8 @@
 #include "modalrunner.h"
+#include "filedialogs.h"
 
 #include <QDialog>
+#include <QFileDialog>
 
 namespace widgets {
 
@@ -14,6 +16,8 @@ ModalHandler& handler()
 
 int execModal(QDialog& dialog)
 {
+    if (auto* files = qobject_cast<QFileDialog*>(&dialog))
+        describeFilesByName(*files);
     if (handler()) {
         // Copy first: the handler may open a nested dialog and replace itself.
         const ModalHandler current = handler();

@@ -262,3 +262,40 @@ void TstIniFile::unwritablePath()
     QVERIFY(!nowhere.writeString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")));
     QVERIFY(!nowhere.exists());
 }
+
+void TstIniFile::encodings_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("operatorName");
+    QTest::addColumn<QByteArray>("afterWrite"); // after writing 张三 into [config] Dept
+
+    // 管理员, 张三 and 设备科 in GBK, as a Chinese Windows editor saves them.
+    const QByteArray gbk = "[config]\r\nCurOperName=\xB9\xDC\xC0\xED\xD4\xB1\r\n"
+                           "Dept=\xC9\xE8\xB1\xB8\xBF\xC6\r\n";
+    QTest::newRow("GBK") << gbk << QStringLiteral("管理员")
+                         << QByteArray("[config]\r\nCurOperName=\xB9\xDC\xC0\xED\xD4\xB1\r\n"
+                                       "Dept=\xD5\xC5\xC8\xFD\r\n");
+    const QByteArray utf8 = QStringLiteral("[config]\nCurOperName=管理员\nDept=设备科\n").toUtf8();
+    QTest::newRow("UTF-8") << utf8 << QStringLiteral("管理员")
+                           << QStringLiteral("[config]\nCurOperName=管理员\nDept=张三\n").toUtf8();
+    // With a byte-order mark the file is UTF-8 even where a byte is not.
+    QTest::newRow("UTF-8 with a byte-order mark")
+        << QByteArray("\xEF\xBB\xBF[config]\nCurOperName=\xE7\xAE\xA1\xE7\x90\x86\xE5\x91\x98\n"
+                      "Dept=\xC9\xE8\n")
+        << QStringLiteral("管理员")
+        << QByteArray("\xEF\xBB\xBF[config]\nCurOperName=\xE7\xAE\xA1\xE7\x90\x86\xE5\x91\x98\n"
+                      "Dept=\xE5\xBC\xA0\xE4\xB8\x89\n");
+}
+
+// Each file is read in its own encoding and written back in it.
+void TstIniFile::encodings()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, operatorName);
+    QFETCH(QByteArray, afterWrite);
+    IniFile ini(writeFile(content));
+    QCOMPARE(ini.readString(QStringLiteral("Config"), QStringLiteral("CurOperName")), operatorName);
+    QVERIFY(ini.writeString(QStringLiteral("config"), QStringLiteral("Dept"), QStringLiteral("张三")));
+    QCOMPARE(fileContent(), afterWrite);
+    QCOMPARE(ini.readString(QStringLiteral("config"), QStringLiteral("Dept")), QStringLiteral("张三"));
+}

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void refusedWrites_data();
     void refusedWrites();
     void unwritablePath();
+    void encodings_data();
+    void encodings();
 
 private:
     QString writeFile(const QByteArray& content) const;

@@ -1,5 +1,6 @@
 #include "testdb.h"
 #include "dberror.h"
+#include "sqlitelockguard.h"
 
 #include <QProcess>
 #include <QTest>
@@ -20,6 +21,7 @@ db::ConnectionSettings freshDatabase(const QTemporaryDir& dir)
         static int serial = 0;
         s.database = dir.filePath(QStringLiteral("test%1.db").arg(++serial));
         // An empty SQLite file is created directly: the program itself never creates one.
+        db::guardSqliteLocks();
         sqlite3* h = nullptr;
         sqlite3_open(s.database.toUtf8().constData(), &h);
         sqlite3_exec(h, "pragma journal_mode=wal", nullptr, nullptr, nullptr);

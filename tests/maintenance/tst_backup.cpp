@@ -12,6 +12,7 @@
 #include "frmdataback.h"
 #include "frmmain.h"
 #include "inifile.h"
+#include "launcher.h"
 #include "maintenanceops.h"
 #include "modalrunner.h"
 #include "scriptedmessages.h"
@@ -420,9 +421,14 @@ void TstBackup::restoreAndRestart()
     auto w = openWindow(folder);
     QVERIFY(maint::BackupInto(todaysFile(folder)));
     app::ClearEndRequest();
+    app::RecordingLauncher launcher;
     RestoreAnswers answers{TFrmDataBack::RestorePassword, todaysFile(folder)};
     QCOMPARE(restoreWith(*w, answers, {corva::Yes, corva::Yes}),
              (QStringList{question(ContinueRestore), question(RestartQuestion)}));
+    // The same program starts again, with the arguments it was given, and this one ends.
+    QCOMPARE(launcher.restarts(),
+             QList<QStringList>{QStringList{QCoreApplication::applicationFilePath()}
+                                + QCoreApplication::arguments().mid(1)});
     QVERIFY(app::EndRequested());
     app::ClearEndRequest();
 }
@@ -436,6 +442,7 @@ void TstBackup::restoreRefusesAWrongFile_data()
     QTest::newRow("missing") << u"gone.back"_s << QByteArray("-");
     QTest::newRow("other database") << u"other.back"_s << QByteArray("@");
     QTest::newRow("cut off") << u"half.back"_s << QByteArray("½");
+    QTest::newRow("damaged in the middle") << u"damaged.back"_s << QByteArray("%");
 }
 
 void TstBackup::restoreRefusesAWrongFile()
@@ -460,14 +467,22 @@ void TstBackup::restoreRefusesAWrongFile()
         if (!eqtest::usingPostgres())
             other.exec(u"create table unrelated (F_ID int)"_s);
         db::backupDatabase(other, file);
-    } else if (contents == "½") {
-        // A real backup of this register whose second half is lost.
+    } else if (contents == "½" || contents == "%") {
+        // A real backup of this register whose second half is lost, or whose middle is
+        // overwritten while its beginning, with the list of tables, is intact.
         for (int i = 0; i < 30; ++i)
             db.addEquipment(u"H%1"_s.arg(i), u"填充"_s, eqtest::samplePicture(i));
         db::backupDatabase(db.dm().ADOcnn, file);
         db.exec(u"delete from SETs where F_code like 'H%'"_s);
-        QFile half(file);
-        QVERIFY(half.resize(half.size() / 2));
+        QFile damaged(file);
+        if (contents == "½") {
+            QVERIFY(damaged.resize(damaged.size() / 2));
+        } else {
+            QVERIFY(damaged.open(QIODevice::ReadWrite));
+            const qint64 middle = damaged.size() / 2 / 4096 * 4096;
+            QVERIFY(damaged.seek(middle - 4 * 4096));
+            damaged.write(QByteArray(8 * 4096, '\xA5'));
+        }
     } else if (contents != "-") {
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));
@@ -596,6 +611,49 @@ void TstBackup::saveOptions()
     TFrmDataBack again;
     again.FormShow();
     QCOMPARE(again.ItemIndex(), saved ? 2 : 0);
+}
+
+void TstBackup::saveOptionsThatCannotBeWritten_data()
+{
+    QTest::addColumn<bool>("configWritable");
+    QTest::addColumn<bool>("updateAllowed");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("Config.ini cannot be written")
+        << false << true << QStringList{u"3:配置文件@/plain.txt/Config.ini无法写入！"_s};
+    QTest::newRow("the update fails")
+        << true << false << QStringList{u"3:操作失败，请检查数据连接... "_s};
+}
+
+// "当前软件设置更改成功！" only when both the file and the database took the new settings.
+void TstBackup::saveOptionsThatCannotBeWritten()
+{
+    QFETCH(bool, configWritable);
+    QFETCH(bool, updateAllowed);
+    QFETCH(QStringList, messages);
+    MaintenanceDb db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.makeFile(u"plain.txt"_s));
+    for (QString& text : messages)
+        text = db.resolve(text);
+    if (!configWritable)
+        app::SetConfigPath(db.path(u"plain.txt/Config.ini"_s));
+    if (!updateAllowed) {
+        if (eqtest::usingPostgres()) {
+            db.exec(u"create function refuse() returns trigger language plpgsql as "
+                    "'begin raise exception ''refused''; end'"_s);
+            db.exec(u"create trigger refuse before update on SysInfo for each row "
+                    "execute function refuse()"_s);
+        } else {
+            db.exec(u"create trigger refuse before update on SysInfo "
+                    "begin select raise(abort, 'refused'); end"_s);
+        }
+    }
+
+    auto w = openWindow(db.root());
+    w->SetItemIndex(1);
+    ScriptedMessages shownMessages;
+    w->Button1Click();
+    QCOMPARE(shown(shownMessages), messages);
 }
 
 void TstBackup::selectFolder()

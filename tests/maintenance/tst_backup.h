@@ -25,5 +25,7 @@ private Q_SLOTS:
     void compaction();
     void saveOptions_data();
     void saveOptions();
+    void saveOptionsThatCannotBeWritten_data();
+    void saveOptionsThatCannotBeWritten();
     void selectFolder();
 };

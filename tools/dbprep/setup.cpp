@@ -8,6 +8,7 @@
 #include "demodata.h"
 #include "inifile.h"
 #include "schema.h"
+#include "sqlitelockguard.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,6 +29,7 @@ QString displayName(const db::ConnectionSettings& s)
 
 void createSqliteFile(const QString& path)
 {
+    db::guardSqliteLocks();
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

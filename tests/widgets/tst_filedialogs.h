@@ -1,0 +1,9 @@
+#pragma once
+#include <QObject>
+
+class TstFileDialogs : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void filesAreDescribedByTheirNames();
+};
