@@ -137,7 +137,7 @@ void TfrmFileRecEdit::NavigatorClick(int move)
 
 void TfrmFileRecEdit::cbeAddressButtonClick()
 {
-    QFileDialog dialog(this, u"请选择excel源文件"_s);
+    QFileDialog dialog(this, u"请选择文档"_s);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(u"所有文件(*.*)"_s);

@@ -267,7 +267,7 @@ void TfrmImageDisp::ActAddExecute()
 
 void TfrmImageDisp::ActExportExecute()
 {
-    const QStringList filters{u"Bitmap Files (*.jpg *.jpeg)"_s, u"Bitmap Files (*.bmp)"_s};
+    const QStringList filters = pictureExportFilters();
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);

@@ -93,8 +93,12 @@ QString pictureReadError(const QString& name, QSize size)
 
 QStringList pictureFileFilters()
 {
-    return {u"Image Files (*.bmp *.jpg *.jpeg)"_s, u"Bitmap Files (*.jpg *.jpeg)"_s,
-            u"Bitmap Files (*.bmp)"_s};
+    return {u"图片文件 (*.bmp *.jpg *.jpeg)"_s, u"JPEG 图片 (*.jpg *.jpeg)"_s, u"位图文件 (*.bmp)"_s};
+}
+
+QStringList pictureExportFilters()
+{
+    return {u"JPEG 图片 (*.jpg *.jpeg)"_s, u"位图文件 (*.bmp)"_s};
 }
 
 QSize pictureSize(const QByteArray& bytes, const QString& fileName)

@@ -33,6 +33,8 @@ QString pictureReadError(const QString& name, QSize size = {});
 
 /// The files the picture dialogs offer.
 QStringList pictureFileFilters();
+/// The files the picture viewer exports to: JPEG first, then bitmap.
+QStringList pictureExportFilters();
 
 /// The largest picture, in pixels, the program decodes at full size: 200
 /// megapixels, four times a 48-megapixel phone camera's.

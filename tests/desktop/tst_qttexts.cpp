@@ -51,7 +51,7 @@ void TstQtTexts::initTestCase()
 
 void TstQtTexts::fileDialogInChinese()
 {
-    QFileDialog dialog(nullptr, u"请选择excel源文件"_s);
+    QFileDialog dialog(nullptr, u"请选择文档"_s);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.show();

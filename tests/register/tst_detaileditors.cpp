@@ -722,7 +722,7 @@ void TstDetailEditors::storagePlace()
         if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
             ++fileDialogs;
             [&] {
-                QCOMPARE(files->windowTitle(), u"请选择excel源文件"_s);
+                QCOMPARE(files->windowTitle(), u"请选择文档"_s);
                 QCOMPARE(files->nameFilters(), QStringList{u"所有文件(*.*)"_s});
                 QCOMPARE(files->fileMode(), QFileDialog::ExistingFile);
             }();

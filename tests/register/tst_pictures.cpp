@@ -326,7 +326,12 @@ void TstPictures::addPicture()
     auto w = showPicturesPage();
     Dialogs dialogs;
     dialogs.files = [&](QFileDialog& files) {
-        [&] { QCOMPARE(files.nameFilters(), reg::pictureFileFilters()); }();
+        [&] {
+            // Each filter's label names the kind of file its patterns match.
+            const QStringList expected{u"图片文件 (*.bmp *.jpg *.jpeg)"_s,
+                                       u"JPEG 图片 (*.jpg *.jpeg)"_s, u"位图文件 (*.bmp)"_s};
+            QCOMPARE(files.nameFilters(), expected);
+        }();
         return choose(path)(files);
     };
     dialogs.name = [&](reg::TDLGeditCurList& d) {

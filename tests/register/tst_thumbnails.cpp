@@ -359,7 +359,7 @@ void TstThumbnails::exportFile()
     reg::TfrmImageDisp viewer;
     QImage picture = solid(40, 30, Qt::darkGreen);
     viewer.Image1->setImage(picture);
-    const QStringList filters{u"Bitmap Files (*.jpg *.jpeg)"_s, u"Bitmap Files (*.bmp)"_s};
+    const QStringList filters{u"JPEG 图片 (*.jpg *.jpeg)"_s, u"位图文件 (*.bmp)"_s};
     {
         widgets::ScopedModalHandler files(chooseFile(dir.filePath(typed), filters[filter]));
         viewer.ActExportExecute();
