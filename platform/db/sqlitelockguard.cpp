@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
@@ -38,6 +39,18 @@ struct LockHolder
     int descriptor = -1;
     int sqliteDescriptors = 0;
 };
+
+// A descriptor of the guard's own on the file behind `descriptor`, open for writing where the
+// process may write: a write lock needs one, and the descriptor SQLite locks through first may
+// be a read-only connection's. Reopening through /proc reaches the same file even when its name
+// has been replaced meanwhile; without /proc, or without write access, a duplicate serves.
+int privateDescriptor(int descriptor)
+{
+    char path[40];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", descriptor);
+    const int own = ::open(path, O_RDWR | O_CLOEXEC);
+    return own >= 0 ? own : ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+}
 
 class LockTable
 {
@@ -85,9 +98,7 @@ public:
         }
         LockHolder& holder = m_holders[key];
         if (holder.descriptor < 0) {
-            // A duplicate shares the open file description, so it reaches the same file even
-            // after the original descriptor is closed or the name is replaced.
-            holder.descriptor = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+            holder.descriptor = privateDescriptor(descriptor);
             if (holder.descriptor < 0)
                 qWarning("cannot keep the SQLite file locks: dup: %s", std::strerror(errno));
         }

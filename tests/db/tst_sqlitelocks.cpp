@@ -8,6 +8,7 @@
 #include <QFileSystemModel>
 #include <QProcess>
 #include <QTest>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -136,4 +137,32 @@ void TstSqliteLocks::connectionsOfOneProcessShareTheirLocks()
     QVERIFY(QFile::exists(file + u"-wal"_s));
     first->exec(u"insert into t default values"_s);
     QCOMPARE(otherClient(file, u"select count(*) from t;"_s), u"3"_s);
+}
+
+// A read-only connection of the process takes the first lock on the file (a backup or a check
+// reading the register); the program's own connection must still take its write locks.
+void TstSqliteLocks::writesAfterAReadOnlyConnectionLockedFirst()
+{
+    if (eqtest::usingPostgres())
+        QSKIP("SQLite's file locks");
+    QTemporaryDir dir;
+    db::ConnectionSettings settings;
+    {
+        auto c = eqtest::openFreshDatabase(dir);
+        settings = c->settings();
+        // A rollback journal, as a restored backup has: writing takes the file's write lock.
+        c->exec(u"pragma journal_mode=delete"_s);
+        c->exec(u"create table t (F_ID integer primary key)"_s);
+    }
+    sqlite3* reader = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(settings.database).constData(), &reader,
+                             SQLITE_OPEN_READONLY, nullptr),
+             SQLITE_OK);
+    const auto closeReader = qScopeGuard([reader] { sqlite3_close(reader); });
+    QCOMPARE(sqlite3_exec(reader, "select count(*) from t", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    db::Connection writer;
+    writer.open(settings);
+    writer.exec(u"insert into t default values"_s);
+    QCOMPARE(otherClient(settings.database, u"select count(*) from t;"_s), u"1"_s);
 }

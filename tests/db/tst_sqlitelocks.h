@@ -8,4 +8,5 @@ private Q_SLOTS:
     void locksOutliveOtherDescriptorsOfTheFile_data();
     void locksOutliveOtherDescriptorsOfTheFile();
     void connectionsOfOneProcessShareTheirLocks();
+    void writesAfterAReadOnlyConnectionLockedFirst();
 };
