@@ -102,15 +102,8 @@ qint64 TdmData::LookupInt(const QString& sql)
 
 bool TdmData::OpenQuery(const QString& sql, db::Dataset& query)
 {
-    try {
-        prepare(query, sql);
-        query.open();
-        return true;
-    } catch (const db::DbError&) {
-        query.close();
-        corva::ShowMess(OpenFailed, corva::Error);
-        return false;
-    }
+    prepare(query, sql);
+    return ReopenQuery(query);
 }
 
 bool TdmData::ReopenQuery(db::Dataset& query)
