@@ -3,6 +3,9 @@
 // and detail page, and the dialogs opened from it. One PNG per window, named after the window.
 // eqshots --reports FOLDER: instead prints every report template over the demo register into
 // one PDF each, named after the template.
+// eqshots --desktop FOLDER: as the first form, and beside each picture one of the whole screen
+// ("-desktop.png"), caption and window manager's frame included; meant for a real X display with
+// a window manager (tests/desktop/xcb-session).
 #include "appvalues.h"
 #include "corva.h"
 #include "dbgrideh.h"
@@ -41,6 +44,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
@@ -53,12 +57,29 @@ QString g_folder;
 QStringList g_saved;
 QString g_label; // tells apart two pictures of one window, e.g. "add" and "edit"
 QString g_previewName = u"PrintGrid"_s; // what the next print preview is saved as
+bool g_desktop = false;
 
 
 void settle()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
+}
+
+// The whole screen once the window manager has framed the window, as a user sees it.
+void saveScreen(QWidget* window, const QString& name)
+{
+    window->raise();
+    window->activateWindow();
+    QElapsedTimer framing;
+    framing.start();
+    while (framing.elapsed() < 400)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const QString file = QDir(g_folder).filePath(name + u"-desktop.png"_s);
+    if (window->screen()->grabWindow(0).save(file))
+        g_saved.append(file);
+    else
+        std::fprintf(stderr, "eqshots: could not write %s\n", qPrintable(file));
 }
 
 void save(QWidget* window, const QString& name)
@@ -69,6 +90,8 @@ void save(QWidget* window, const QString& name)
         g_saved.append(file);
     else
         std::fprintf(stderr, "eqshots: could not write %s\n", qPrintable(file));
+    if (g_desktop)
+        saveScreen(window, name);
 }
 
 // The window's class name without its namespace: TFrmTreeCodeMan, TfrmOperLogin, ...
@@ -206,6 +229,18 @@ void addOperatorsAndOrganisation()
                "F_Enroler = '王志刚',F_Mem = '专业生产数控机床及配件。'"_s);
 }
 
+// Four more categories in use, so the statistics by category show a legend of 22 groups.
+void addCategories()
+{
+    const QString kinds[] = {u"叉车"_s, u"货车"_s, u"发电机"_s, u"冷却塔"_s};
+    for (int i = 0; i < 4; ++i) {
+        data::dmData->ExecSql(u"update SETs set F_type = '\\\\运输车辆\\备用"_s + kinds[i]
+                              + u"' where F_ID in (select F_ID from SETs order by F_ID desc "
+                                "limit 3 offset "_s
+                              + QString::number(3 * i) + u')');
+    }
+}
+
 // The registers over all dates (the demo's records are older than this month) with an editor
 // on their first row, and the statistics lists after a query.
 void photographEventWindows(reg::TFrmMain& main)
@@ -309,11 +344,13 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     app::InstallQtTranslations();
     const bool reportsMode = argc > 1 && qstrcmp(argv[1], "--reports") == 0;
-    if (argc < 2 + (reportsMode ? 1 : 0)) {
-        std::fprintf(stderr, "usage: eqshots [--reports] FOLDER\n");
+    g_desktop = argc > 1 && qstrcmp(argv[1], "--desktop") == 0;
+    const int folderArgument = reportsMode || g_desktop ? 2 : 1;
+    if (argc <= folderArgument) {
+        std::fprintf(stderr, "usage: eqshots [--reports | --desktop] FOLDER\n");
         return 2;
     }
-    g_folder = QString::fromLocal8Bit(argv[reportsMode ? 2 : 1]);
+    g_folder = QString::fromLocal8Bit(argv[folderArgument]);
     QDir().mkpath(g_folder);
 
     QTemporaryDir work;
@@ -325,6 +362,7 @@ int main(int argc, char** argv)
     if (!app::StartUp(session))
         return 1;
     addOperatorsAndOrganisation();
+    addCategories();
     reg::TFrmMain& main = *session.mainWindow;
     main.resize(1280, 800);
     main.show();
@@ -363,6 +401,7 @@ int main(int argc, char** argv)
         main.ListView1->setCurrentRow(1);
         main.ListView2->setCurrentRow(0);
         save(&main, u"TFrmMain-detail-pictures-thumbnails"_s);
+        main.AddPicture(); // its file dialog
         main.action(u"Action902"_s)->trigger();
         main.action(u"Action907"_s)->trigger();
         main.QryMain.first();
