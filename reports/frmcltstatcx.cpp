@@ -57,6 +57,15 @@ const QColor SliceColours[] = {
     QColor(0xb8, 0x9a, 0x1e), QColor(0x83, 0x57, 0x7a), QColor(0x6b, 0x6b, 0x6b),
 };
 
+// Past the table, each further round of slices takes the table's colours lighter, so no two
+// slices of one chart share a colour.
+QColor sliceColour(int row)
+{
+    const int round = row / int(std::size(SliceColours));
+    const QColor base = SliceColours[row % std::size(SliceColours)];
+    return round == 0 ? base : base.lighter(100 + 30 * round);
+}
+
 QString percentText(double share)
 {
     return u"  "_s + QString::number(share * 100.0, 'f', 1) + u'%';
@@ -326,7 +335,7 @@ void TfrmCltStatCx::fillChart(int grouping)
         QPieSlice* slice = m_series->append(sliceLabel(name, share), count);
         slice->setLabelVisible(share >= SmallestLabelledShare);
         slice->setLabelArmLengthFactor(0.12);
-        slice->setColor(SliceColours[row % std::size(SliceColours)]);
+        slice->setColor(sliceColour(row));
         slice->setBorderColor(Qt::white);
         legendEntries.append({slice->color(), legendLabel(name, share)});
     }

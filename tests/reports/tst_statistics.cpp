@@ -25,6 +25,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTest>
 
@@ -431,6 +432,11 @@ void TstStatistics::legendNamesEveryGroup()
                  qPrintable(text));
     }
     QVERIFY(w->legend()->geometry().left() >= w->DBChart1->geometry().right());
+    // Every slice has a colour of its own.
+    QSet<QRgb> colours;
+    for (QPieSlice* slice : w->Series1()->slices())
+        colours.insert(slice->color().rgb());
+    QCOMPARE(colours.size(), 22);
 
     // A larger window gives the chart the room.
     const QSize before = w->DBChart1->size();

@@ -401,9 +401,9 @@ int main(int argc, char** argv)
         main.ListView1->setCurrentRow(1);
         main.ListView2->setCurrentRow(0);
         save(&main, u"TFrmMain-detail-pictures-thumbnails"_s);
-        main.AddPicture(); // its file dialog
         main.action(u"Action902"_s)->trigger();
         main.action(u"Action907"_s)->trigger();
+        main.AddPicture(); // its file dialog
         main.QryMain.first();
     }
     main.ListView1->setCurrentRow(0);
