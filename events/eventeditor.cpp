@@ -142,16 +142,11 @@ void EventEditor::Button1Click()
         corva::ShowMess(SaveFailed, corva::Error);
         return;
     }
-    // The record is written from here on: a list that cannot be re-read says so itself, and the
-    // window goes on as after any save, so nobody saves the record a second time.
     afterCommit();
-    reg::reopenAtSavedRow(m_table, key);
-    if (editing || !m_frame.continuous->isChecked()) {
-        accept();
-    } else {
+    reg::finishSave(*this, m_table, key, editing || !m_frame.continuous->isChecked(), [this] {
         LoadRecord(false);
         m_frame.dateField->setFocus();
-    }
+    });
     SetEditMode(false);
 }
 

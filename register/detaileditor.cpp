@@ -44,6 +44,18 @@ void reopenAtSavedRow(db::Dataset& list, qint64 key)
         list.locate(u"F_ID"_s, key);
 }
 
+void finishSave(QDialog& editor, db::Dataset& list, qint64 key, bool closes,
+                const std::function<void()>& clearForNext)
+{
+    // The row is written from here on: a list that cannot be re-read says so itself, and the
+    // window goes on as after any save, so nobody saves the row a second time.
+    reopenAtSavedRow(list, key);
+    if (closes)
+        editor.accept();
+    else
+        clearForNext();
+}
+
 void updateNavigatorButtons(const db::Dataset& list, QToolButton* first, QToolButton* prior,
                             QToolButton* next, QToolButton* last)
 {

@@ -33,6 +33,11 @@ bool moveDetail(db::Dataset& list, int move);
 /// stays closed: the save stands, so the caller goes on as after any save.
 void reopenAtSavedRow(db::Dataset& list, qint64 key);
 
+/// What an editor does once its save has committed: re-reads the list at the saved row, then
+/// closes the editor (`closes`) or, adding one row after another, clears it for the next.
+void finishSave(QDialog& editor, db::Dataset& list, qint64 key, bool closes,
+                const std::function<void()>& clearForNext);
+
 /// Enables the four navigator buttons for the list's current position.
 void updateNavigatorButtons(const db::Dataset& list, QToolButton* first, QToolButton* prior,
                             QToolButton* next, QToolButton* last);

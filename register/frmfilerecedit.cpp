@@ -198,16 +198,11 @@ void TfrmFileRecEdit::Button1Click()
         corva::ShowMess(u"保存失败，请检测数据库连接！"_s, corva::Error);
         return;
     }
-    // The row is written from here on: a list that cannot be re-read says so itself, and the
-    // window goes on as after any save, so nobody saves the row a second time.
-    reopenAtSavedRow(list, key);
-    if (EditMode || !CheckBox1->isChecked()) {
-        accept();
-    } else {
+    finishSave(*this, list, key, EditMode || !CheckBox1->isChecked(), [this] {
         m_main->ShowEquipmentSummary(Memo3);
         clearFields();
         dtpFileDate->setFocus();
-    }
+    });
     SetEditMode(false);
 }
 

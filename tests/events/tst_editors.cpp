@@ -54,6 +54,15 @@ QString todayText()
     return today().toString(u"yyyy-MM-dd"_s);
 }
 
+// A repair record of today with one field set as another client may have stored it
+// (`assignment`, e.g. "F_WXprice = 10").
+void addRepairStoring(eventtest::Fixture& fx, const QString& assignment)
+{
+    const qint64 id = fx.addRepair(u"P-1"_s, u"离心泵"_s, todayText());
+    fx.dm().ADOcnn.exec(u"update t_wxREC set "_s + assignment + u" where F_ID = "_s
+                        + QString::number(id));
+}
+
 // Makes every later update of SETs fail, as a server would that refuses the statement.
 void refuseEquipmentUpdates(db::Connection& cnn)
 {
@@ -236,9 +245,7 @@ void TstEditors::repairDate()
 {
     QFETCH(QString, stored);
     QFETCH(bool, ticked);
-    const qint64 id = m_fx.addRepair(u"P-1"_s, u"离心泵"_s, todayText());
-    m_fx.dm().ADOcnn.exec(u"update t_wxREC set F_XFdate = '"_s + stored + u"' where F_ID = "_s
-                          + QString::number(id));
+    addRepairStoring(m_fx, u"F_XFdate = '"_s + stored + u'\'');
     events::TfrmWXrecGL reg(nullptr);
     reg.FormShow();
     TfrmWXrecEdit e(reg.QryTable, nullptr);
@@ -268,9 +275,7 @@ void TstEditors::repairPrice()
 {
     QFETCH(QString, stored);
     QFETCH(QString, shown);
-    const qint64 id = m_fx.addRepair(u"P-1"_s, u"离心泵"_s, todayText());
-    m_fx.dm().ADOcnn.exec(u"update t_wxREC set F_WXprice = "_s + stored + u" where F_ID = "_s
-                          + QString::number(id));
+    addRepairStoring(m_fx, u"F_WXprice = "_s + stored);
     events::TfrmWXrecGL reg(nullptr);
     reg.FormShow();
     TfrmWXrecEdit e(reg.QryTable, nullptr);
