@@ -5,6 +5,7 @@
 #include "detaileditor.h"
 #include "dlgsetxz.h"
 #include "dmdata.h"
+#include "eventstore.h"
 #include "keyfilter.h"
 #include "modalrunner.h"
 #include "pickedit.h"
@@ -28,10 +29,10 @@ const QString NameMissing = u"当前顾客名称不能为空！"_s;
 
 } // namespace
 
-EventEditor::EventEditor(db::Dataset& table, reg::TFrmMain* main, QWidget* parent)
+EventEditor::EventEditor(db::Dataset& table, reg::EquipmentHost* host, QWidget* parent)
     : QDialog(parent),
       m_table(table),
-      m_main(main)
+      m_host(host)
 {
 }
 
@@ -95,7 +96,7 @@ void EventEditor::DBNavigator1Click(int move)
 
 void EventEditor::cbeSETcodeButtonClick()
 {
-    reg::TDLGsetXZ picker(m_main, this);
+    reg::TDLGsetXZ picker(m_host, this);
     const QString code = picker.PickEquipment(m_frame.code->text());
     if (code.trimmed().isEmpty())
         return;
@@ -109,8 +110,6 @@ void EventEditor::showEquipment(const QString& code)
         u"select top 1 F_name from SETs where F_code = '"_s + db::sqlValue(code) + u"' "_s));
 }
 
-void EventEditor::writeWithRecord(db::Dataset&) {}
-
 void EventEditor::afterCommit() {}
 
 void EventEditor::Button1Click()
@@ -122,23 +121,11 @@ void EventEditor::Button1Click()
         m_frame.name->setFocus();
         return;
     }
-    db::Connection& cnn = data::dmData->ADOcnn;
-    db::Dataset& q = data::dmData->QryPub;
+    const EventRecord record{m_frame.code->text().trimmed(), m_frame.name->text().trimmed(),
+                             recordValues()};
     try {
-        cnn.begin();
-        q.close();
-        q.clearParams();
-        q.setSql(editing ? m_frame.updateSql : m_frame.insertSql);
-        q.setParam(u"SETcode"_s, m_frame.code->text().trimmed());
-        q.setParam(u"SETname"_s, m_frame.name->text().trimmed());
-        bindValues(q);
-        if (editing)
-            q.setParam(u"ID"_s, key);
-        q.execSql();
-        writeWithRecord(q);
-        cnn.commit();
+        saveEvent(data::dmData->QryPub, m_frame.kind, key, record);
     } catch (const db::DbError&) {
-        cnn.rollback();
         corva::ShowMess(SaveFailed, corva::Error);
         return;
     }

@@ -3,9 +3,14 @@
 // record navigator over the register's list, the equipment picker, the pick lists, the keys and
 // the save in one transaction.
 
+#include "eventkinds.h"
+
 #include <QDialog>
-#include <QHash>
+#include <QList>
 #include <QString>
+#include <QVariant>
+
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -17,7 +22,7 @@ namespace db {
 class Dataset;
 }
 namespace reg {
-class TFrmMain;
+class EquipmentHost;
 }
 namespace widgets {
 class KeyFilter;
@@ -27,13 +32,13 @@ class PickEdit;
 namespace events {
 
 /// An event record editor. Opened by its register over the register's list `table`, whose current
-/// row is the record edited; `main` is the main window (the picker's add button, the equipment
-/// list a transfer moves), or null. The handlers work without the window being shown.
+/// row is the record edited; `host` lists the equipment (the picker's add button, the equipment
+/// list a transfer moves), or is null. The handlers work without the window being shown.
 class EventEditor : public QDialog
 {
     Q_OBJECT
 public:
-    EventEditor(db::Dataset& table, reg::TFrmMain* main, QWidget* parent);
+    EventEditor(db::Dataset& table, reg::EquipmentHost* host, QWidget* parent);
     ~EventEditor() override;
 
     /// False while adding, true while editing the register's current row.
@@ -72,8 +77,7 @@ protected:
         QPushButton* cancel;
         QWidget* dateField; // the focus after a continuous add
         QString recordName; // "设备维修记录": the caption's first part
-        QString insertSql;
-        QString updateSql;
+        EventKind kind;
     };
     /// Called once by the kind's constructor, after its form is set up.
     void setUp(const Frame& frame);
@@ -84,21 +88,18 @@ protected:
     virtual void clearFields() = 0;
     /// Shows the register's current row in the kind's fields.
     virtual void loadFields(const db::Dataset& row) = 0;
-    /// Binds the record statement's parameters from the fields.
-    virtual void bindValues(db::Dataset& query) = 0;
-    /// Runs after the record statement, in the same transaction.
-    virtual void writeWithRecord(db::Dataset& query);
+    /// The record statement's parameters from the fields, by name.
+    virtual QList<std::pair<QString, QVariant>> recordValues() const = 0;
     /// Runs once the save has committed.
     virtual void afterCommit();
     /// Fills what the editor takes from the equipment with this code (its name).
     virtual void showEquipment(const QString& code);
 
-    reg::TFrmMain* mainWindow() const { return m_main; }
-
+    reg::EquipmentHost* equipmentHost() const { return m_host; }
 
 private:
     db::Dataset& m_table;
-    reg::TFrmMain* m_main;
+    reg::EquipmentHost* m_host;
     Frame m_frame{};
     widgets::KeyFilter* m_keys = nullptr;
 };

@@ -56,12 +56,12 @@ void setUpEventGrid(grid::DBGridEh* grid, db::Dataset* rows, const QString& colu
     });
 }
 
-EventRegister::EventRegister(EventKind kind, reg::TFrmMain* main, QWidget* parent)
+EventRegister::EventRegister(EventKind kind, reg::EquipmentHost* host, QWidget* parent)
     : QDialog(parent),
       QryTable(&data::dmData->ADOcnn),
       m_ui(std::make_unique<Ui::EventRegister>()),
       m_kind(kind),
-      m_main(main)
+      m_host(host)
 {
     m_ui->setupUi(this);
     CoolBar1 = m_ui->CoolBar1;

@@ -26,7 +26,7 @@ namespace grid {
 class DBGridEh;
 }
 namespace reg {
-class TFrmMain;
+class EquipmentHost;
 }
 namespace widgets {
 class DateTickEdit;
@@ -42,13 +42,13 @@ class EventEditor;
 /// coloured centred titles, and the repair date shown empty when none was given.
 void setUpEventGrid(grid::DBGridEh* grid, db::Dataset* rows, const QString& columnsOf);
 
-/// A register of one kind of event record. Opened modally by the main window; `main` is handed
+/// A register of one kind of event record. Opened modally by the main window; `host` is handed
 /// on to the editors. The handlers work without the window being shown.
 class EventRegister : public QDialog
 {
     Q_OBJECT
 public:
-    EventRegister(EventKind kind, reg::TFrmMain* main, QWidget* parent);
+    EventRegister(EventKind kind, reg::EquipmentHost* host, QWidget* parent);
     ~EventRegister() override;
 
     /// The listed records; its current row is the one "修改" and "删除" work on.
@@ -125,7 +125,7 @@ public Q_SLOTS:
 protected:
     /// The kind's editor over QryTable.
     virtual std::unique_ptr<EventEditor> createEditor() = 0;
-    reg::TFrmMain* mainWindow() const { return m_main; }
+    reg::EquipmentHost* equipmentHost() const { return m_host; }
 
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -139,7 +139,7 @@ private:
 
     std::unique_ptr<Ui::EventRegister> m_ui;
     EventKind m_kind;
-    reg::TFrmMain* m_main;
+    reg::EquipmentHost* m_host;
     widgets::KeyFilter* m_keys = nullptr;
     bool m_listPageClicks = true;
     bool m_shown = false;

@@ -5,9 +5,8 @@
 #include "detaileditor.h"
 #include "dmdata.h"
 #include "emptydate.h"
-#include "frmmain.h"
+#include "equipmenthost.h"
 #include "frmtreecodeman.h"
-#include "listsql.h"
 #include "pickedit.h"
 #include "sqlquote.h"
 
@@ -21,25 +20,8 @@ using namespace Qt::StringLiterals;
 
 namespace events {
 
-namespace {
-
-const QString InsertSql =
-    u"Insert into t_DBrec(F_DBdate,F_PZemp,F_SETcode,F_SETname,F_memo1, F_OLDdept,F_OLDaddress,"
-    "F_OLDemp,F_NewDept,F_NewAddress,F_NewEmp,F_memo2) Values(:DBdate,:PZemp,:SETcode,:SETname,"
-    ":memo1,:OLDdept,:OLDaddress, :OLDemp,:NewDept,:NewAddress,:NewEmp,:Memo2) "_s;
-const QString UpdateSql =
-    u"Update t_DBrec Set F_DBdate = :DBdate,F_PZemp = :PZemp,F_SETcode = :SETcode, "
-    "F_SETname = :SETname,F_memo1 = :memo1,F_OLDdept = :OLDdept,F_OLDaddress = :OLDaddress, "
-    "F_OLDemp = :OLDemp,F_NewDept = :NewDept,F_NewAddress = :NewAddress, F_NewEmp = :NewEmp,"
-    "F_Memo2 = :Memo2 Where F_ID = :ID"_s;
-const QString MoveEquipmentSql =
-    u"update Sets set F_USEdept = :USEdept,F_USEemp = :USEemp, F_address = :Address "
-    "where F_code = :code"_s;
-
-} // namespace
-
-TfrmDBrecEdit::TfrmDBrecEdit(db::Dataset& table, reg::TFrmMain* main, QWidget* parent)
-    : EventEditor(table, main, parent),
+TfrmDBrecEdit::TfrmDBrecEdit(db::Dataset& table, reg::EquipmentHost* host, QWidget* parent)
+    : EventEditor(table, host, parent),
       m_ui(std::make_unique<Ui::TfrmDBrecEdit>())
 {
     m_ui->setupUi(this);
@@ -68,8 +50,8 @@ TfrmDBrecEdit::TfrmDBrecEdit(db::Dataset& table, reg::TFrmMain* main, QWidget* p
     connect(cbeNewDept, &widgets::PickEdit::pickClicked, this,
             &TfrmDBrecEdit::cbeNewDeptButtonClick);
     setUp({cbeSETcode, edtSETname, CheckBox1, DBNavigator1, m_ui->nbFirst, m_ui->nbPrior,
-           m_ui->nbNext, m_ui->nbLast, Button1, Button2, dtpDBdate, u"设备调拨记录"_s, InsertSql,
-           UpdateSql});
+           m_ui->nbNext, m_ui->nbLast, Button1, Button2, dtpDBdate, u"设备调拨记录"_s,
+           EventKind::Transfer});
 }
 
 TfrmDBrecEdit::~TfrmDBrecEdit() = default;
@@ -101,49 +83,30 @@ void TfrmDBrecEdit::loadFields(const db::Dataset& row)
     Memo2->setPlainText(text(u"F_memo2"_s));
 }
 
-void TfrmDBrecEdit::bindValues(db::Dataset& query)
+QList<std::pair<QString, QVariant>> TfrmDBrecEdit::recordValues() const
 {
-    query.setParam(u"DBdate"_s, dtpDBdate->date().toString(u"yyyy-MM-dd"_s));
-    query.setParam(u"PZemp"_s, cbbPZemp->currentText().trimmed());
-    query.setParam(u"memo1"_s, memo1->toPlainText().trimmed());
-    query.setParam(u"OLDdept"_s, cbeOLDdept->text().trimmed());
-    query.setParam(u"OLDaddress"_s, edtOLDaddress->text().trimmed());
-    query.setParam(u"OLDemp"_s, cbbOLDemp->currentText().trimmed());
-    query.setParam(u"NewDept"_s, cbeNewDept->text().trimmed());
-    query.setParam(u"NewAddress"_s, edtNewAddress->text().trimmed());
-    query.setParam(u"NewEmp"_s, cbbNewEmp->currentText().trimmed());
-    query.setParam(u"Memo2"_s, Memo2->toPlainText().trimmed());
-}
-
-void TfrmDBrecEdit::writeWithRecord(db::Dataset& query)
-{
-    // An empty code names no equipment; imported rows may share it, and none of them moves.
-    const QString code = cbeSETcode->text().trimmed();
-    if (code.isEmpty())
-        return;
-    query.close();
-    query.clearParams();
-    query.setSql(MoveEquipmentSql);
-    query.setParam(u"USEdept"_s, cbeNewDept->text().trimmed());
-    query.setParam(u"USEemp"_s, cbbNewEmp->currentText().trimmed());
-    query.setParam(u"Address"_s, edtNewAddress->text().trimmed());
-    query.setParam(u"code"_s, code);
-    query.execSql();
+    return {
+        {u"DBdate"_s, dtpDBdate->date().toString(u"yyyy-MM-dd"_s)},
+        {u"PZemp"_s, cbbPZemp->currentText().trimmed()},
+        {u"memo1"_s, memo1->toPlainText().trimmed()},
+        {u"OLDdept"_s, cbeOLDdept->text().trimmed()},
+        {u"OLDaddress"_s, edtOLDaddress->text().trimmed()},
+        {u"OLDemp"_s, cbbOLDemp->currentText().trimmed()},
+        {u"NewDept"_s, cbeNewDept->text().trimmed()},
+        {u"NewAddress"_s, edtNewAddress->text().trimmed()},
+        {u"NewEmp"_s, cbbNewEmp->currentText().trimmed()},
+        {u"Memo2"_s, Memo2->toPlainText().trimmed()},
+    };
 }
 
 void TfrmDBrecEdit::afterCommit()
 {
-    reg::TFrmMain* main = mainWindow();
-    if (!main || !main->QryMain.isOpen())
+    reg::EquipmentHost* host = equipmentHost();
+    if (!host || !host->equipmentList().isOpen())
         return;
-    db::Dataset& list = main->QryMain;
+    const db::Dataset& list = host->equipmentList();
     const bool rows = !list.isEmpty() && list.fieldIndex(u"F_ID"_s) >= 0;
-    const qint64 current = rows ? list.field(u"F_ID"_s).asInteger() : 0;
-    if (!data::dmData->OpenQuery(list.sql(), list))
-        return;
-    if (current != 0)
-        list.locate(u"F_ID"_s, current);
-    main->lblSETnum->setText(reg::equipmentCountText(list.recordCount()));
+    host->reopenEquipmentList(rows ? list.field(u"F_ID"_s).asInteger() : 0);
 }
 
 void TfrmDBrecEdit::showEquipment(const QString& code)
@@ -165,7 +128,7 @@ void TfrmDBrecEdit::showEquipment(const QString& code)
 void TfrmDBrecEdit::pickDepartment(widgets::PickEdit* edit)
 {
     edit->setText(codes::PickTreePath(4, edit->text(), this,
-                                      reg::mayEditTree(mainWindow(), u"Action106"_s)));
+                                      reg::mayEditTree(equipmentHost(), u"Action106"_s)));
 }
 
 void TfrmDBrecEdit::cbeOLDdeptButtonClick()

@@ -16,12 +16,12 @@ namespace events {
 
 /// "设备调拨记录": a piece of equipment moves from one department, place and user to others.
 /// Saving writes the record and the equipment's new department, user and place in one
-/// transaction, then shows the moved equipment in the main window's list.
+/// transaction, then shows the moved equipment in the host's list.
 class TfrmDBrecEdit : public EventEditor
 {
     Q_OBJECT
 public:
-    TfrmDBrecEdit(db::Dataset& table, reg::TFrmMain* main, QWidget* parent = nullptr);
+    TfrmDBrecEdit(db::Dataset& table, reg::EquipmentHost* host, QWidget* parent = nullptr);
     ~TfrmDBrecEdit() override;
 
     QDateEdit* dtpDBdate;
@@ -48,10 +48,8 @@ public Q_SLOTS:
 protected:
     void clearFields() override;
     void loadFields(const db::Dataset& row) override;
-    void bindValues(db::Dataset& query) override;
-    /// Moves every equipment record with the record's code to the new department, user, place.
-    void writeWithRecord(db::Dataset& query) override;
-    /// Re-reads the main window's equipment list, back on the row it showed.
+    QList<std::pair<QString, QVariant>> recordValues() const override;
+    /// Re-reads the host's equipment list, back on the row it showed.
     void afterCommit() override;
     /// The name and the old department, user and place of the chosen equipment.
     void showEquipment(const QString& code) override;

@@ -4,15 +4,15 @@
 
 namespace events {
 
-TfrmDBrecGL::TfrmDBrecGL(reg::TFrmMain* main, QWidget* parent)
-    : EventRegister(EventKind::Transfer, main, parent)
+TfrmDBrecGL::TfrmDBrecGL(reg::EquipmentHost* host, QWidget* parent)
+    : EventRegister(EventKind::Transfer, host, parent)
 {
     setObjectName(QStringLiteral("frmDBrecGL"));
 }
 
 std::unique_ptr<EventEditor> TfrmDBrecGL::createEditor()
 {
-    return std::make_unique<TfrmDBrecEdit>(QryTable, mainWindow(), this);
+    return std::make_unique<TfrmDBrecEdit>(QryTable, equipmentHost(), this);
 }
 
 } // namespace events

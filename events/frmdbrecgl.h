@@ -10,7 +10,7 @@ class TfrmDBrecGL : public EventRegister
 {
     Q_OBJECT
 public:
-    explicit TfrmDBrecGL(reg::TFrmMain* main, QWidget* parent = nullptr);
+    explicit TfrmDBrecGL(reg::EquipmentHost* host, QWidget* parent = nullptr);
 
 protected:
     std::unique_ptr<EventEditor> createEditor() override;

@@ -16,22 +16,8 @@ using namespace Qt::StringLiterals;
 
 namespace events {
 
-namespace {
-
-const QString InsertSql =
-    u"Insert into t_WXrec(F_WXdate,F_WXtype,F_WXfactory,F_SETcode, F_SETname,F_memo1,F_XFdate,"
-    "F_memo2,F_WXprice,F_STemp,F_PZemp,F_memo3, F_WXstatus ) Values(:WXdate,:WXtype,:WXfactory,"
-    ":SETcode,:SETname,:memo1,:XFdate, :memo2,:WXprice,:STemp,:PZemp,:memo3,:WXstatus) "_s;
-const QString UpdateSql =
-    u"Update t_WXrec Set F_WXdate = :WXdate,F_WXtype = :WXtype, F_WXfactory = :WXfactory,"
-    "F_SETcode = :SETcode,F_SETname = :SETname, F_memo1 = :memo1,F_XFdate = :XFdate,"
-    "F_memo2 = :memo2,F_WXprice = :WXprice, F_STemp = :STemp,F_PZemp = :PZemp,"
-    "F_memo3 = :memo3,F_WXstatus = :WXstatus Where F_ID = :ID"_s;
-
-} // namespace
-
-TfrmWXrecEdit::TfrmWXrecEdit(db::Dataset& table, reg::TFrmMain* main, QWidget* parent)
-    : EventEditor(table, main, parent),
+TfrmWXrecEdit::TfrmWXrecEdit(db::Dataset& table, reg::EquipmentHost* host, QWidget* parent)
+    : EventEditor(table, host, parent),
       m_ui(std::make_unique<Ui::TfrmWXrecEdit>())
 {
     m_ui->setupUi(this);
@@ -62,8 +48,8 @@ TfrmWXrecEdit::TfrmWXrecEdit(db::Dataset& table, reg::TFrmMain* main, QWidget* p
     addPickList(cbbPZemp, u"pzemp"_s);
     addPickList(cbbWXstatus, u"usestatus"_s);
     setUp({cbeSETcode, edtSETname, CheckBox1, DBNavigator1, m_ui->nbFirst, m_ui->nbPrior,
-           m_ui->nbNext, m_ui->nbLast, Button1, Button2, dtpWXdate, u"设备维修记录"_s, InsertSql,
-           UpdateSql});
+           m_ui->nbNext, m_ui->nbLast, Button1, Button2, dtpWXdate, u"设备维修记录"_s,
+           EventKind::Maintenance});
 }
 
 TfrmWXrecEdit::~TfrmWXrecEdit() = default;
@@ -100,19 +86,21 @@ void TfrmWXrecEdit::loadFields(const db::Dataset& row)
     cbbWXstatus->setEditText(text(u"F_WXstatus"_s));
 }
 
-void TfrmWXrecEdit::bindValues(db::Dataset& query)
+QList<std::pair<QString, QVariant>> TfrmWXrecEdit::recordValues() const
 {
-    query.setParam(u"WXdate"_s, dtpWXdate->date().toString(u"yyyy-MM-dd"_s));
-    query.setParam(u"WXtype"_s, cbbWXtype->currentText().trimmed());
-    query.setParam(u"WXfactory"_s, cbbWXfactory->currentText().trimmed());
-    query.setParam(u"memo1"_s, memo1->toPlainText().trimmed());
-    query.setParam(u"XFdate"_s, dtpXFdate->text());
-    query.setParam(u"memo2"_s, memo2->toPlainText().trimmed());
-    query.setParam(u"WXprice"_s, ceWXprice->value());
-    query.setParam(u"STemp"_s, cbbSTemp->currentText().trimmed());
-    query.setParam(u"PZemp"_s, cbbPZemp->currentText().trimmed());
-    query.setParam(u"memo3"_s, Memo3->toPlainText().trimmed());
-    query.setParam(u"WXstatus"_s, cbbWXstatus->currentText().trimmed());
+    return {
+        {u"WXdate"_s, dtpWXdate->date().toString(u"yyyy-MM-dd"_s)},
+        {u"WXtype"_s, cbbWXtype->currentText().trimmed()},
+        {u"WXfactory"_s, cbbWXfactory->currentText().trimmed()},
+        {u"memo1"_s, memo1->toPlainText().trimmed()},
+        {u"XFdate"_s, dtpXFdate->text()},
+        {u"memo2"_s, memo2->toPlainText().trimmed()},
+        {u"WXprice"_s, ceWXprice->value()},
+        {u"STemp"_s, cbbSTemp->currentText().trimmed()},
+        {u"PZemp"_s, cbbPZemp->currentText().trimmed()},
+        {u"memo3"_s, Memo3->toPlainText().trimmed()},
+        {u"WXstatus"_s, cbbWXstatus->currentText().trimmed()},
+    };
 }
 
 } // namespace events

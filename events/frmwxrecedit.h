@@ -23,7 +23,7 @@ class TfrmWXrecEdit : public EventEditor
 {
     Q_OBJECT
 public:
-    TfrmWXrecEdit(db::Dataset& table, reg::TFrmMain* main, QWidget* parent = nullptr);
+    TfrmWXrecEdit(db::Dataset& table, reg::EquipmentHost* host, QWidget* parent = nullptr);
     ~TfrmWXrecEdit() override;
 
     QDateEdit* dtpWXdate;
@@ -47,7 +47,7 @@ public:
 protected:
     void clearFields() override;
     void loadFields(const db::Dataset& row) override;
-    void bindValues(db::Dataset& query) override;
+    QList<std::pair<QString, QVariant>> recordValues() const override;
 
 private:
     std::unique_ptr<Ui::TfrmWXrecEdit> m_ui;

@@ -4,15 +4,15 @@
 
 namespace events {
 
-TfrmWXrecGL::TfrmWXrecGL(reg::TFrmMain* main, QWidget* parent)
-    : EventRegister(EventKind::Maintenance, main, parent)
+TfrmWXrecGL::TfrmWXrecGL(reg::EquipmentHost* host, QWidget* parent)
+    : EventRegister(EventKind::Maintenance, host, parent)
 {
     setObjectName(QStringLiteral("frmWXrecGL"));
 }
 
 std::unique_ptr<EventEditor> TfrmWXrecGL::createEditor()
 {
-    return std::make_unique<TfrmWXrecEdit>(QryTable, mainWindow(), this);
+    return std::make_unique<TfrmWXrecEdit>(QryTable, equipmentHost(), this);
 }
 
 } // namespace events

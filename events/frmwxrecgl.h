@@ -10,7 +10,7 @@ class TfrmWXrecGL : public EventRegister
 {
     Q_OBJECT
 public:
-    explicit TfrmWXrecGL(reg::TFrmMain* main, QWidget* parent = nullptr);
+    explicit TfrmWXrecGL(reg::EquipmentHost* host, QWidget* parent = nullptr);
 
 protected:
     std::unique_ptr<EventEditor> createEditor() override;

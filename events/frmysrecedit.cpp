@@ -14,20 +14,8 @@ using namespace Qt::StringLiterals;
 
 namespace events {
 
-namespace {
-
-const QString InsertSql =
-    u"Insert into t_YSrec(F_YSdate,F_SETcode,F_SETname,F_OLDstatus, F_NewStatus,F_YSemp,F_Memo1) "
-    "Values(:YSdate,:SETcode,:SETname,:OLDstatus,:NewStatus,:YSemp,:Memo1) "_s;
-const QString UpdateSql =
-    u"Update t_YSrec Set F_YSdate = :YSdate,F_SETcode = :SETcode, F_SETname = :SETname,"
-    "F_OLDstatus = :OLDstatus,F_NewStatus = :NewStatus, F_YSemp = :YSemp,F_Memo1 = :Memo1 "
-    "Where F_ID = :ID"_s;
-
-} // namespace
-
-TfrmYSrecEdit::TfrmYSrecEdit(db::Dataset& table, reg::TFrmMain* main, QWidget* parent)
-    : EventEditor(table, main, parent),
+TfrmYSrecEdit::TfrmYSrecEdit(db::Dataset& table, reg::EquipmentHost* host, QWidget* parent)
+    : EventEditor(table, host, parent),
       m_ui(std::make_unique<Ui::TfrmYSrecEdit>())
 {
     m_ui->setupUi(this);
@@ -47,8 +35,8 @@ TfrmYSrecEdit::TfrmYSrecEdit(db::Dataset& table, reg::TFrmMain* main, QWidget* p
     addPickList(cbbNewStatus, u"ysstatus"_s);
     addPickList(cbbYSemp, u"useemp"_s);
     setUp({cbeSETcode, edtSETname, CheckBox1, DBNavigator1, m_ui->nbFirst, m_ui->nbPrior,
-           m_ui->nbNext, m_ui->nbLast, Button1, Button2, dtpYSdate, u"设备验收记录"_s, InsertSql,
-           UpdateSql});
+           m_ui->nbNext, m_ui->nbLast, Button1, Button2, dtpYSdate, u"设备验收记录"_s,
+           EventKind::Acceptance});
 }
 
 TfrmYSrecEdit::~TfrmYSrecEdit() = default;
@@ -71,13 +59,15 @@ void TfrmYSrecEdit::loadFields(const db::Dataset& row)
     Memo1->setPlainText(text(u"F_Memo1"_s));
 }
 
-void TfrmYSrecEdit::bindValues(db::Dataset& query)
+QList<std::pair<QString, QVariant>> TfrmYSrecEdit::recordValues() const
 {
-    query.setParam(u"YSdate"_s, dtpYSdate->date().toString(u"yyyy-MM-dd"_s));
-    query.setParam(u"OLDstatus"_s, cbbOLDstatus->currentText().trimmed());
-    query.setParam(u"NewStatus"_s, cbbNewStatus->currentText().trimmed());
-    query.setParam(u"YSemp"_s, cbbYSemp->currentText().trimmed());
-    query.setParam(u"Memo1"_s, Memo1->toPlainText().trimmed());
+    return {
+        {u"YSdate"_s, dtpYSdate->date().toString(u"yyyy-MM-dd"_s)},
+        {u"OLDstatus"_s, cbbOLDstatus->currentText().trimmed()},
+        {u"NewStatus"_s, cbbNewStatus->currentText().trimmed()},
+        {u"YSemp"_s, cbbYSemp->currentText().trimmed()},
+        {u"Memo1"_s, Memo1->toPlainText().trimmed()},
+    };
 }
 
 } // namespace events

@@ -20,7 +20,7 @@ class TfrmYSrecEdit : public EventEditor
 {
     Q_OBJECT
 public:
-    TfrmYSrecEdit(db::Dataset& table, reg::TFrmMain* main, QWidget* parent = nullptr);
+    TfrmYSrecEdit(db::Dataset& table, reg::EquipmentHost* host, QWidget* parent = nullptr);
     ~TfrmYSrecEdit() override;
 
     QDateEdit* dtpYSdate;
@@ -38,7 +38,7 @@ public:
 protected:
     void clearFields() override;
     void loadFields(const db::Dataset& row) override;
-    void bindValues(db::Dataset& query) override;
+    QList<std::pair<QString, QVariant>> recordValues() const override;
 
 private:
     std::unique_ptr<Ui::TfrmYSrecEdit> m_ui;

@@ -4,15 +4,15 @@
 
 namespace events {
 
-TfrmYSrecGL::TfrmYSrecGL(reg::TFrmMain* main, QWidget* parent)
-    : EventRegister(EventKind::Acceptance, main, parent)
+TfrmYSrecGL::TfrmYSrecGL(reg::EquipmentHost* host, QWidget* parent)
+    : EventRegister(EventKind::Acceptance, host, parent)
 {
     setObjectName(QStringLiteral("frmYSrecGL"));
 }
 
 std::unique_ptr<EventEditor> TfrmYSrecGL::createEditor()
 {
-    return std::make_unique<TfrmYSrecEdit>(QryTable, mainWindow(), this);
+    return std::make_unique<TfrmYSrecEdit>(QryTable, equipmentHost(), this);
 }
 
 } // namespace events

@@ -10,7 +10,7 @@ class TfrmYSrecGL : public EventRegister
 {
     Q_OBJECT
 public:
-    explicit TfrmYSrecGL(reg::TFrmMain* main, QWidget* parent = nullptr);
+    explicit TfrmYSrecGL(reg::EquipmentHost* host, QWidget* parent = nullptr);
 
 protected:
     std::unique_ptr<EventEditor> createEditor() override;

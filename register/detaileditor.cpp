@@ -1,10 +1,16 @@
 #include "detaileditor.h"
 
+#include "corva.h"
 #include "dataset.h"
+#include "dberror.h"
 #include "dmdata.h"
-#include "frmmain.h"
+#include "equipmenthost.h"
+#include "keyfilter.h"
+#include "modalrunner.h"
 
+#include <QCheckBox>
 #include <QDialog>
+#include <QPushButton>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -84,6 +90,83 @@ void connectNavigator(QObject* context, QToolButton* first, QToolButton* prior,
         {first, NavFirst}, {prior, NavPrior}, {next, NavNext}, {last, NavLast}};
     for (const auto& [button, step] : buttons)
         QObject::connect(button, &QToolButton::clicked, context, [move, s = step] { move(s); });
+}
+
+DetailRecordEditor::DetailRecordEditor(EquipmentHost* host, QWidget* parent)
+    : QDialog(parent),
+      m_host(host)
+{
+}
+
+void DetailRecordEditor::setUp(const Frame& frame)
+{
+    m_frame = frame;
+    setFixedEditorFrame(this);
+    connect(frame.ok, &QPushButton::clicked, this, &DetailRecordEditor::Button1Click);
+    connect(frame.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connectNavigator(this, frame.first, frame.prior, frame.next, frame.last,
+                     [this](int move) { NavigatorClick(move); });
+    m_keys = widgets::installEditorKeys(this, frame.ok, frame.cancel);
+    SetEditMode(false);
+}
+
+void DetailRecordEditor::SetEditMode(bool editing)
+{
+    EditMode = editing;
+    m_frame.continuous->setVisible(!editing);
+    m_frame.navigator->setVisible(editing);
+    setWindowTitle(m_frame.recordName + (editing ? u" - 修改"_s : u" - 新增"_s));
+}
+
+int DetailRecordEditor::openEditor(int mode)
+{
+    SetEditMode(mode == 1);
+    m_host->showEquipmentSummary(m_frame.summary);
+    if (EditMode)
+        showListRow();
+    else
+        clearFields();
+    return widgets::execModal(*this);
+}
+
+void DetailRecordEditor::showListRow()
+{
+    const db::Dataset& rows = list();
+    updateNavigatorButtons(rows, m_frame.first, m_frame.prior, m_frame.next, m_frame.last);
+    if (!rows.isOpen() || rows.isEmpty())
+        clearFields();
+    else
+        loadFields(rows);
+}
+
+void DetailRecordEditor::NavigatorClick(int move)
+{
+    if (!moveDetail(list(), move))
+        return;
+    m_host->showEquipmentSummary(m_frame.summary);
+    showListRow();
+}
+
+void DetailRecordEditor::Button1Click()
+{
+    if (!checkFields())
+        return;
+    db::Dataset& rows = list();
+    qint64 key = 0;
+    try {
+        key = EditMode ? rows.field(u"F_ID"_s).asInteger() : 0;
+        saveFields(data::dmData->QryPub, key,
+                   EditMode ? 0 : detailOwnerKey(m_host->equipmentList()));
+    } catch (const db::DbError&) {
+        corva::ShowMess(u"保存失败，请检测数据库连接！"_s, corva::Error);
+        return;
+    }
+    finishSave(*this, rows, key, EditMode || !m_frame.continuous->isChecked(), [this] {
+        m_host->showEquipmentSummary(m_frame.summary);
+        clearFields();
+        m_frame.firstField->setFocus();
+    });
+    SetEditMode(false);
 }
 
 } // namespace reg

@@ -1,19 +1,89 @@
 #pragma once
 // What the accessory and document editors share: the window frame, the record navigator over
-// the detail list and the key a new detail row is filed under.
+// the detail list, adding and editing modes, the save through the store and the key a new
+// detail row is filed under.
 
-#include <QtGlobal>
+#include <QDialog>
+#include <QString>
 
 #include <functional>
 
-class QDialog;
+class QCheckBox;
+class QPlainTextEdit;
+class QPushButton;
 class QToolButton;
 
 namespace db {
 class Dataset;
 }
+namespace widgets {
+class KeyFilter;
+}
 
 namespace reg {
+
+class EquipmentHost;
+
+/// An editor of one row of a detail list of the host's current equipment (its accessories or
+/// its documents). Adds rows, optionally one after another, or edits the list's rows. The
+/// handlers work without the window being shown.
+class DetailRecordEditor : public QDialog
+{
+    Q_OBJECT
+public:
+    /// True while an existing row is edited.
+    bool EditMode = false;
+
+    void SetEditMode(bool editing);
+
+public Q_SLOTS:
+    /// "确定": checks the fields, writes the row in one transaction, re-opens the list and
+    /// closes or clears for the next row.
+    void Button1Click();
+    /// Moves the list (first, prior, next, last) and shows the row it lands on.
+    void NavigatorClick(int move);
+
+protected:
+    /// The controls every detail editor has, and its texts.
+    struct Frame
+    {
+        QPlainTextEdit* summary;
+        QCheckBox* continuous;
+        QWidget* navigator;
+        QToolButton* first;
+        QToolButton* prior;
+        QToolButton* next;
+        QToolButton* last;
+        QPushButton* ok;
+        QPushButton* cancel;
+        QWidget* firstField; // the focus after a continuous add
+        QString recordName;  // "设备附件": the caption's first part
+    };
+
+    DetailRecordEditor(EquipmentHost* host, QWidget* parent);
+    /// Called once by the kind's constructor, after its form is set up.
+    void setUp(const Frame& frame);
+    /// 0 adds a row for the current equipment, 1 edits the current row; runs modally.
+    int openEditor(int mode);
+    EquipmentHost* host() const { return m_host; }
+
+    /// The list this editor adds to and moves over.
+    virtual db::Dataset& list() const = 0;
+    virtual void clearFields() = 0;
+    virtual void loadFields(const db::Dataset& row) = 0;
+    /// Checks the fields before a save; says what is wrong and returns false.
+    virtual bool checkFields() { return true; }
+    /// Writes the fields through the store: row `id`, or a new row filed under `owner` when 0.
+    virtual void saveFields(db::Dataset& query, qint64 id, qint64 owner) = 0;
+
+private:
+    /// The list's current row in the fields, or empty fields when the list has no rows.
+    void showListRow();
+
+    EquipmentHost* m_host;
+    Frame m_frame{};
+    widgets::KeyFilter* m_keys = nullptr;
+};
 
 /// The moves of the record navigator, in the order of its buttons.
 enum NavigatorMove { NavFirst = 0, NavPrior = 1, NavNext = 2, NavLast = 3 };

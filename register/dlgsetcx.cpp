@@ -3,7 +3,7 @@
 
 #include "datetickedit.h"
 #include "dmdata.h"
-#include "frmmain.h"
+#include "equipmenthost.h"
 #include "frmtreecodeman.h"
 #include "keyfilter.h"
 #include "modalrunner.h"
@@ -144,7 +144,7 @@ SearchCriteria TDLGsetCX::criteria() const
 
 void TDLGsetCX::pickPath(QLineEdit* edit, int mode, const QString& manageAction)
 {
-    const bool allowEditing = mayEditTree(qobject_cast<const TFrmMain*>(parentWidget()),
+    const bool allowEditing = mayEditTree(dynamic_cast<const EquipmentHost*>(parentWidget()),
                                           manageAction);
     edit->setText(codes::PickTreePath(mode, edit->text(), this, allowEditing));
 }

@@ -55,11 +55,11 @@ bool isOneOf(const QString& field, const QString (&fields)[N])
 
 } // namespace
 
-TDLGsetXZ::TDLGsetXZ(TFrmMain* main, QWidget* parent)
+TDLGsetXZ::TDLGsetXZ(EquipmentHost* host, QWidget* parent)
     : QDialog(parent),
       QryTable(&data::dmData->ADOcnn),
       m_ui(std::make_unique<Ui::TDLGsetXZ>()),
-      m_main(main)
+      m_host(host)
 {
     m_ui->setupUi(this);
     Panel1 = m_ui->Panel1;
@@ -85,8 +85,8 @@ TDLGsetXZ::TDLGsetXZ(TFrmMain* main, QWidget* parent)
     Splitter1->setSizes({180, width() - 180});
     setUpGrid();
 
-    // The editor adds through the main window (its key and lists); without one it cannot.
-    BitBtn4->setEnabled(m_main != nullptr);
+    // The editor adds through the host (its key and lists); without one it cannot.
+    BitBtn4->setEnabled(m_host != nullptr);
 
     for (QLineEdit* filter : {edtCode, edtName, edtAddress})
         connect(filter, &QLineEdit::textChanged, this, &TDLGsetXZ::QueryEquipment);
@@ -157,9 +157,9 @@ void TDLGsetXZ::QueryEquipment()
 
 void TDLGsetXZ::BitBtn4Click()
 {
-    if (!m_main)
+    if (!m_host)
         return;
-    TfrmSETedit editor(m_main, this);
+    TfrmSETedit editor(m_host, this);
     editor.SetPickerMode(true);
     editor.EditEquipment(0);
 }

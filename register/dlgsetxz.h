@@ -28,16 +28,16 @@ class DBGridEh;
 
 namespace reg {
 
-class TFrmMain;
+class EquipmentHost;
 
 /// The modal picker "设备选择". The caller creates it, calls PickEquipment and frees it; nothing
-/// outlives the dialog. The main window is what the add button's editor works with; without one
-/// the button is disabled.
+/// outlives the dialog. The host (the main window) is what the add button's editor works with;
+/// without one the button is disabled.
 class TDLGsetXZ : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TDLGsetXZ(TFrmMain* main, QWidget* parent = nullptr);
+    explicit TDLGsetXZ(EquipmentHost* host, QWidget* parent = nullptr);
     ~TDLGsetXZ() override;
 
     /// The listed equipment (static cursor over SETs), shown read-only by DBGridEh1.
@@ -77,7 +77,7 @@ private:
     void setUpGrid();
 
     std::unique_ptr<Ui::TDLGsetXZ> m_ui;
-    TFrmMain* m_main;
+    EquipmentHost* m_host;
     bool m_placed = false;
 };
 

@@ -2,18 +2,18 @@
 #include "ui_frmfilerecedit.h"
 
 #include "corva.h"
-#include "dberror.h"
-#include "detaileditor.h"
+#include "dataset.h"
+#include "detailstore.h"
 #include "dmdata.h"
 #include "emptydate.h"
-#include "frmmain.h"
-#include "keyfilter.h"
+#include "equipmenthost.h"
 #include "launcher.h"
 #include "modalrunner.h"
 #include "pickedit.h"
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
-#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -23,22 +23,13 @@ namespace reg {
 
 namespace {
 
-const QString InsertSql =
-    u"Insert into T_fileREC(F_mainID,F_fileDate,F_fileType,F_empName, F_fileName,F_address,"
-    "F_memo1,F_memo2) Values(:mainID,:fileDate,:fileType,:empName,:fileName,:Address,:memo1, "
-    ":memo2) "_s;
-const QString UpdateSql =
-    u"Update T_fileREC Set F_fileDate = :fileDate,F_fileType = :fileType, "
-    "F_empName = :empName,F_fileName = :fileName,F_address = :address, F_memo1 = :memo1,"
-    "F_memo2 = :memo2 Where F_ID = :ID"_s;
 const QString DateFormat = u"yyyy-MM-dd"_s;
 
 } // namespace
 
-TfrmFileRecEdit::TfrmFileRecEdit(reg::TFrmMain* main, QWidget* parent)
-    : QDialog(parent),
-      m_ui(std::make_unique<Ui::TfrmFileRecEdit>()),
-      m_main(main)
+TfrmFileRecEdit::TfrmFileRecEdit(EquipmentHost* host, QWidget* parent)
+    : DetailRecordEditor(host, parent),
+      m_ui(std::make_unique<Ui::TfrmFileRecEdit>())
 {
     m_ui->setupUi(this);
     Memo3 = m_ui->Memo3;
@@ -59,41 +50,20 @@ TfrmFileRecEdit::TfrmFileRecEdit(reg::TFrmMain* main, QWidget* parent)
     Button1 = m_ui->Button1;
     Button2 = m_ui->Button2;
 
-    setFixedEditorFrame(this);
-
     data::RefillCodeListOnEntry(cbbFileType, u"filetype"_s);
     data::RefillCodeListOnEntry(cbbEmpName, u"useemp"_s);
     connect(cbeAddress, &widgets::PickEdit::pickClicked, this,
             &TfrmFileRecEdit::cbeAddressButtonClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmFileRecEdit::BitBtn1Click);
-    connect(Button1, &QPushButton::clicked, this, &TfrmFileRecEdit::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connectNavigator(this, nbFirst, nbPrior, nbNext, nbLast,
-                     [this](int move) { NavigatorClick(move); });
-
-    m_keys = widgets::installEditorKeys(this, Button1, Button2);
-    SetEditMode(false);
+    setUp({Memo3, CheckBox1, DBNavigator1, nbFirst, nbPrior, nbNext, nbLast, Button1, Button2,
+           dtpFileDate, u"设备文档信息"_s});
 }
 
 TfrmFileRecEdit::~TfrmFileRecEdit() = default;
 
-void TfrmFileRecEdit::SetEditMode(bool editing)
+db::Dataset& TfrmFileRecEdit::list() const
 {
-    EditMode = editing;
-    CheckBox1->setVisible(!editing);
-    DBNavigator1->setVisible(editing);
-    setWindowTitle(editing ? u"设备文档信息 - 修改"_s : u"设备文档信息 - 新增"_s);
-}
-
-int TfrmFileRecEdit::EditDocument(int mode)
-{
-    SetEditMode(mode == 1);
-    m_main->ShowEquipmentSummary(Memo3);
-    if (EditMode)
-        loadFields();
-    else
-        clearFields();
-    return widgets::execModal(*this);
+    return host()->documentList();
 }
 
 void TfrmFileRecEdit::clearFields()
@@ -107,14 +77,8 @@ void TfrmFileRecEdit::clearFields()
     Memo2->clear();
 }
 
-void TfrmFileRecEdit::loadFields()
+void TfrmFileRecEdit::loadFields(const db::Dataset& list)
 {
-    const db::Dataset& list = m_main->QryDetail3;
-    updateNavigatorButtons(list, nbFirst, nbPrior, nbNext, nbLast);
-    if (!list.isOpen() || list.isEmpty()) {
-        clearFields();
-        return;
-    }
     // A document stored without a date shows the empty date, which is what saving it writes.
     const QDate date = list.field(u"F_FileDate"_s).asDateTime().date();
     dtpFileDate->setDate(date.isValid() ? date
@@ -125,14 +89,6 @@ void TfrmFileRecEdit::loadFields()
     cbeAddress->setText(list.field(u"F_address"_s).asString());
     memo1->setPlainText(list.field(u"F_memo1"_s).asString());
     Memo2->setPlainText(list.field(u"F_memo2"_s).asString());
-}
-
-void TfrmFileRecEdit::NavigatorClick(int move)
-{
-    if (!moveDetail(m_main->QryDetail3, move))
-        return;
-    m_main->ShowEquipmentSummary(Memo3);
-    loadFields();
 }
 
 void TfrmFileRecEdit::cbeAddressButtonClick()
@@ -160,50 +116,26 @@ void TfrmFileRecEdit::BitBtn1Click()
         app::OpenDocument(place);
 }
 
-void TfrmFileRecEdit::Button1Click()
+bool TfrmFileRecEdit::checkFields()
 {
-    if (edtFileName->text().trimmed().isEmpty()) {
-        corva::ShowMess(u"文档名称不能为空！"_s, corva::Information);
-        edtFileName->setFocus();
-        return;
-    }
-    db::Connection& cnn = data::dmData->ADOcnn;
-    db::Dataset& qry = data::dmData->QryPub;
-    db::Dataset& list = m_main->QryDetail3;
-    qint64 key = 0;
-    try {
-        cnn.begin();
-        qry.close();
-        qry.clearParams();
-        if (EditMode) {
-            key = list.field(u"F_ID"_s).asInteger();
-            qry.setSql(UpdateSql);
-            qry.setParam(u"ID"_s, key);
-        } else {
-            qry.setSql(InsertSql);
-            qry.setParam(u"mainID"_s, detailOwnerKey(m_main->QryMain));
-        }
-        qry.setParam(u"fileDate"_s, dtpFileDate->date().toString(DateFormat));
-        qry.setParam(u"fileType"_s, cbbFileType->currentText().trimmed());
-        qry.setParam(u"empName"_s, cbbEmpName->currentText().trimmed());
-        qry.setParam(u"fileName"_s, edtFileName->text().trimmed());
-        qry.setParam(u"address"_s, cbeAddress->text().trimmed());
-        qry.setParam(u"memo1"_s, memo1->toPlainText().trimmed());
-        qry.setParam(u"memo2"_s, Memo2->toPlainText().trimmed());
-        qry.execSql();
-        cnn.commit();
-    } catch (const db::DbError&) {
-        if (cnn.inTransaction())
-            cnn.rollback();
-        corva::ShowMess(u"保存失败，请检测数据库连接！"_s, corva::Error);
-        return;
-    }
-    finishSave(*this, list, key, EditMode || !CheckBox1->isChecked(), [this] {
-        m_main->ShowEquipmentSummary(Memo3);
-        clearFields();
-        dtpFileDate->setFocus();
-    });
-    SetEditMode(false);
+    if (!edtFileName->text().trimmed().isEmpty())
+        return true;
+    corva::ShowMess(u"文档名称不能为空！"_s, corva::Information);
+    edtFileName->setFocus();
+    return false;
+}
+
+void TfrmFileRecEdit::saveFields(db::Dataset& query, qint64 id, qint64 owner)
+{
+    DocumentRecord record;
+    record.fileDate = dtpFileDate->date().toString(DateFormat);
+    record.fileType = cbbFileType->currentText().trimmed();
+    record.empName = cbbEmpName->currentText().trimmed();
+    record.fileName = edtFileName->text().trimmed();
+    record.address = cbeAddress->text().trimmed();
+    record.memo1 = memo1->toPlainText().trimmed();
+    record.memo2 = Memo2->toPlainText().trimmed();
+    saveDocument(query, id, owner, record);
 }
 
 } // namespace reg

@@ -8,10 +8,10 @@
 #include "dberror.h"
 #include "dmdata.h"
 #include "emptydate.h"
-#include "frmmain.h"
+#include "equipmenthost.h"
+#include "equipmentstore.h"
 #include "frmtreecodeman.h"
 #include "keyfilter.h"
-#include "listsql.h"
 #include "modalrunner.h"
 #include "numberedit.h"
 #include "pickedit.h"
@@ -37,23 +37,6 @@ namespace reg {
 namespace {
 
 const QString DateFormat = u"yyyy-MM-dd"_s;
-
-const QString InsertSql =
-    u"Insert into SETs(F_cltID,F_Code,F_Name,F_JScode,F_type, F_spec,F_factory,F_buildDate,"
-    "F_buyDate,F_amount,F_price,F_unit, F_originValue,F_beginDate,F_address,F_useDept,"
-    "F_useStatus,F_memo1, F_useEmp,F_OperEmp,F_memo2,F_EditDate,F_useFlag,F_SZ1,F_totalprice) "
-    "Values(:cltID,:Code,:Name,:JScode,:Type,:spec,:Factory,:buildDate, :buyDate,:amount,:price,"
-    ":unit,:OriginValue,:beginDate,:address, :useDept,:useStatus,:memo1,:UseEmp,:OperEmp,:memo2,"
-    ":EditDate,:useFlag, :SZ1,:totalPrice) "_s;
-
-const QString UpdateSql =
-    u"Update SETs Set F_cltID = :cltID,F_code = :code,F_name = :name, F_JScode = :JScode,"
-    "F_Type = :Type,F_spec = :spec,F_Factory = :Factory, F_buildDate = :buildDate,"
-    "F_buyDate = :buyDate,F_amount = :amount, F_price = :price,F_unit = :unit,"
-    "F_OriginValue = :OriginValue, F_beginDate = :beginDate,F_address = :address,"
-    "F_UseDept = :useDept, F_useStatus = :useStatus,F_memo1 = :memo1,F_useEmp = :useEmp,"
-    "F_OperEmp = :OperEmp, F_memo2 = :memo2,F_editDate = :editDate,F_useFlag = :useFlag,"
-    "F_SZ1 = :SZ1, F_totalPrice = :totalPrice Where F_ID = :ID"_s;
 
 void loadDate(QDateEdit* edit, const QString& text)
 {
@@ -83,10 +66,10 @@ QString trimmedField(const QString& text)
     return text.mid(begin, end - begin);
 }
 
-TfrmSETedit::TfrmSETedit(TFrmMain* main, QWidget* parent)
+TfrmSETedit::TfrmSETedit(EquipmentHost* host, QWidget* parent)
     : QDialog(parent),
       m_ui(std::make_unique<Ui::TfrmSETedit>()),
-      m_main(main)
+      m_host(host)
 {
     m_ui->setupUi(this);
     GroupBox1 = m_ui->GroupBox1;
@@ -180,21 +163,20 @@ int TfrmSETedit::EditEquipment(int mode)
     case 1:
         SetEditMode(true);
         LoadFields();
-        m_main->EditId = currentId();
+        m_host->setEditId(currentId());
         break;
     case 2:
         SetEditMode(false);
         LoadFields();
-        m_main->EditId = predictedId();
+        m_host->setEditId(predictedId());
         break;
     default:
         SetEditMode(false);
         ClearFields();
-        m_main->EditId = predictedId();
+        m_host->setEditId(predictedId());
         break;
     }
-    if (m_main)
-        move(m_main->frameGeometry().center() - rect().center());
+    move(m_host->hostWindow()->frameGeometry().center() - rect().center());
     edtCode->setFocus();
     return widgets::execModal(*this);
 }
@@ -230,7 +212,7 @@ void TfrmSETedit::ClearFields()
 
 void TfrmSETedit::LoadFields()
 {
-    const db::Dataset& q = m_main->QryMain;
+    const db::Dataset& q = m_host->equipmentList();
     if (!q.isOpen() || q.isEmpty())
         return;
     auto text = [&q](const QString& name) { return q.field(name).asString(); };
@@ -263,7 +245,7 @@ void TfrmSETedit::LoadFields()
 
 qint64 TfrmSETedit::currentId() const
 {
-    const db::Dataset& q = m_main->QryMain;
+    const db::Dataset& q = m_host->equipmentList();
     if (!q.isOpen() || q.isEmpty())
         return 0;
     return q.field(u"F_ID"_s).asInteger();
@@ -286,7 +268,7 @@ void TfrmSETedit::computeTotalPrice()
 
 void TfrmSETedit::pickPath(widgets::PickEdit* edit, int mode, const QString& actionName)
 {
-    edit->setText(codes::PickTreePath(mode, edit->text(), this, mayEditTree(m_main, actionName)));
+    edit->setText(codes::PickTreePath(mode, edit->text(), this, mayEditTree(m_host, actionName)));
 }
 
 void TfrmSETedit::cbeTypeButtonClick()
@@ -301,7 +283,7 @@ void TfrmSETedit::cbeUseDeptButtonClick()
 
 void TfrmSETedit::DBNavigator1Click(int button)
 {
-    db::Dataset& q = m_main->QryMain;
+    db::Dataset& q = m_host->equipmentList();
     if (!EditMode || !q.isOpen() || q.isEmpty())
         return;
     switch (button) {
@@ -312,7 +294,7 @@ void TfrmSETedit::DBNavigator1Click(int button)
     default: return;
     }
     LoadFields();
-    m_main->EditId = currentId();
+    m_host->setEditId(currentId());
 }
 
 void TfrmSETedit::Button1Click()
@@ -338,18 +320,18 @@ void TfrmSETedit::Button1Click()
     }
     if (!EditMode) {
         const qint64 taken = data::dmData->LookupInt(u"Select F_ID From SETs Where F_ID = "_s
-                                                     + QString::number(m_main->EditId) + u" "_s);
+                                                     + QString::number(m_host->editId()) + u" "_s);
         if (taken > 0)
-            m_main->EditId = data::dmData->LookupInt(u"select Max(F_ID) from SETs"_s) + 1;
+            m_host->setEditId(data::dmData->LookupInt(u"select Max(F_ID) from SETs"_s) + 1);
     }
 
     const qint64 saved = saveRecord();
     if (saved <= 0)
         return;
-    m_main->EditId = saved;
+    m_host->setEditId(saved);
 
     if (!PickerMode)
-        returnToSavedRow();
+        m_host->reopenEquipmentList(saved);
     if (PickerMode || EditMode || !CheckBox1->isChecked()) {
         accept();
     } else {
@@ -359,79 +341,48 @@ void TfrmSETedit::Button1Click()
     SetEditMode(false);
 }
 
+EquipmentRecord TfrmSETedit::record() const
+{
+    EquipmentRecord r;
+    r.code = trimmedField(edtCode->text());
+    r.name = trimmedField(edtName->text());
+    r.jsCode = trimmedField(edtJScode->text());
+    r.type = trimmedField(cbeType->text());
+    r.spec = trimmedField(edtSpec->text());
+    r.factory = trimmedField(edtFactory->text());
+    r.buildDate = dtpBuildDate->text();
+    r.buyDate = dtpBuyDate->text();
+    r.amount = rceAmount->value();
+    r.price = cePrice->value();
+    r.unit = trimmedField(cbbUnit->currentText());
+    r.originValue = ceOriginValue->value();
+    r.beginDate = dtpBeginDate->date().toString(DateFormat);
+    r.address = trimmedField(edtAddress->text());
+    r.useDept = trimmedField(cbeUseDept->text());
+    r.useStatus = trimmedField(cbbUseStatus->currentText());
+    r.memo1 = trimmedField(memo1->toPlainText());
+    r.useEmp = trimmedField(cbbUseEmp->currentText());
+    r.operEmp = trimmedField(cbbOperEmp->currentText());
+    r.memo2 = trimmedField(Memo2->toPlainText());
+    r.editDate = dtpeditdate->date().toString(DateFormat);
+    r.useFlag = cbUseFlag->isChecked();
+    r.sz1 = ceSZ1->value();
+    r.totalPrice = ceTotalPrice->value();
+    return r;
+}
+
 qint64 TfrmSETedit::saveRecord()
 {
-    db::Connection& cnn = data::dmData->ADOcnn;
-    db::Dataset& q = data::dmData->QryPub;
-    const bool adding = !EditMode;
+    db::Dataset& query = data::dmData->QryPub;
     try {
-        cnn.begin();
-        q.close();
-        q.clearParams();
-        q.setSql(adding ? InsertSql : UpdateSql);
-        q.setParam(u"cltID"_s, m_main->EditId);
-        q.setParam(u"Code"_s, trimmedField(edtCode->text()));
-        q.setParam(u"Name"_s, trimmedField(edtName->text()));
-        q.setParam(u"JScode"_s, trimmedField(edtJScode->text()));
-        q.setParam(u"Type"_s, trimmedField(cbeType->text()));
-        q.setParam(u"spec"_s, trimmedField(edtSpec->text()));
-        q.setParam(u"Factory"_s, trimmedField(edtFactory->text()));
-        q.setParam(u"buildDate"_s, dtpBuildDate->text());
-        q.setParam(u"buyDate"_s, dtpBuyDate->text());
-        q.setParam(u"amount"_s, rceAmount->value());
-        q.setParam(u"price"_s, cePrice->value());
-        q.setParam(u"unit"_s, trimmedField(cbbUnit->currentText()));
-        q.setParam(u"OriginValue"_s, ceOriginValue->value());
-        q.setParam(u"beginDate"_s, dtpBeginDate->date().toString(DateFormat));
-        q.setParam(u"address"_s, trimmedField(edtAddress->text()));
-        q.setParam(u"useDept"_s, trimmedField(cbeUseDept->text()));
-        q.setParam(u"useStatus"_s, trimmedField(cbbUseStatus->currentText()));
-        q.setParam(u"memo1"_s, trimmedField(memo1->toPlainText()));
-        q.setParam(u"UseEmp"_s, trimmedField(cbbUseEmp->currentText()));
-        q.setParam(u"OperEmp"_s, trimmedField(cbbOperEmp->currentText()));
-        q.setParam(u"memo2"_s, trimmedField(Memo2->toPlainText()));
-        q.setParam(u"EditDate"_s, dtpeditdate->date().toString(DateFormat));
-        q.setParam(u"useFlag"_s, cbUseFlag->isChecked());
-        q.setParam(u"SZ1"_s, ceSZ1->value());
-        q.setParam(u"totalPrice"_s, ceTotalPrice->value());
-        qint64 key = m_main->EditId;
-        if (!adding)
-            q.setParam(u"ID"_s, currentId());
-        q.execSql();
-        if (adding) {
-            // Another client may have taken the predicted key since it was read: the record's
-            // link key follows the key the database actually gave it, so its detail rows are
-            // filed and deleted under its own key only.
-            key = cnn.lastInsertId();
-            if (key != m_main->EditId) {
-                q.close();
-                q.clearParams();
-                q.setSql(u"update SETs set F_cltID = :cltID where F_ID = :ID"_s);
-                q.setParam(u"cltID"_s, key);
-                q.setParam(u"ID"_s, key);
-                q.execSql();
-            }
-        }
-        cnn.commit();
-        return key;
+        if (!EditMode)
+            return insertEquipment(query, m_host->editId(), record());
+        updateEquipment(query, currentId(), m_host->editId(), record());
+        return m_host->editId();
     } catch (const db::DbError&) {
-        cnn.rollback();
         corva::ShowMess(u"保存失败，请检测数据库连接！"_s, corva::Error);
         return 0;
     }
-}
-
-void TfrmSETedit::returnToSavedRow()
-{
-    db::Dataset& list = m_main->QryMain;
-    if (!data::dmData->OpenQuery(list.sql(), list))
-        return;
-    try {
-        list.locate(u"F_ID"_s, m_main->EditId);
-    } catch (const db::DbError&) {
-        // A list without F_ID (an advanced search) keeps its first row current.
-    }
-    m_main->lblSETnum->setText(equipmentCountText(list.recordCount()));
 }
 
 } // namespace reg

@@ -28,15 +28,16 @@ class PickEdit;
 
 namespace reg {
 
-class TFrmMain;
+class EquipmentHost;
+struct EquipmentRecord;
 
-/// Edits the main window's current equipment (mode 1) or adds one, empty (mode 0) or as a copy
+/// Edits the host's current equipment (mode 1) or adds one, empty (mode 0) or as a copy
 /// of the current one (mode 2). The save handler runs without the window being shown.
 class TfrmSETedit : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmSETedit(TFrmMain* main, QWidget* parent = nullptr);
+    explicit TfrmSETedit(EquipmentHost* host, QWidget* parent = nullptr);
     ~TfrmSETedit() override;
 
     QGroupBox* GroupBox1;
@@ -87,7 +88,7 @@ public:
     void SetEditMode(bool edit);
     /// Empties the fields; the category stays, so a series of adds keeps it.
     void ClearFields();
-    /// Loads the fields from the main window's current row.
+    /// Loads the fields from the host list's current row.
     void LoadFields();
 
     enum NavigatorButton { nbFirstButton, nbPriorButton, nbNextButton, nbLastButton };
@@ -102,19 +103,20 @@ public Q_SLOTS:
 protected:
 
 private:
-    /// The key of the main window's current row; 0 when the list is empty.
+    /// The key of the host list's current row; 0 when the list is empty.
     qint64 currentId() const;
     /// The key a new record is expected to receive.
     qint64 predictedId() const;
     /// Writes the record; the key it was saved under, or 0 after a failure (already reported).
     qint64 saveRecord();
-    void returnToSavedRow();
+    /// The fields as the store saves them.
+    EquipmentRecord record() const;
     void pickPath(widgets::PickEdit* edit, int mode, const QString& actionName);
     void computeOriginValue();
     void computeTotalPrice();
 
     std::unique_ptr<Ui::TfrmSETedit> m_ui;
-    TFrmMain* m_main;
+    EquipmentHost* m_host;
     widgets::KeyFilter* m_keys = nullptr;
 };
 

@@ -1,38 +1,24 @@
 #include "frmsetrecedit.h"
 #include "ui_frmsetrecedit.h"
 
-#include "corva.h"
-#include "dberror.h"
-#include "detaileditor.h"
+#include "dataset.h"
+#include "detailstore.h"
 #include "dmdata.h"
-#include "frmmain.h"
-#include "keyfilter.h"
-#include "modalrunner.h"
+#include "equipmenthost.h"
 #include "numberedit.h"
 
-#include <QEvent>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 using namespace Qt::StringLiterals;
 
 namespace reg {
 
-namespace {
-
-const QString InsertSql =
-    u"Insert into T_setREC(F_mainID,F_code,F_name,F_spec,F_unit, F_address,F_price,F_amount,"
-    "F_totalprice,F_memo1) Values(:mainID,:code,:name,:spec,:unit,:address,:price,:amount, "
-    ":totalprice,:memo1) "_s;
-const QString UpdateSql =
-    u"Update T_setREC Set F_code = :code,F_name = :name, F_spec = :spec,F_unit = :unit,"
-    "F_address = :address,F_price = :price, F_amount = :amount,F_totalPrice = :totalPrice,"
-    "F_memo1 = :memo1 Where F_ID = :ID"_s;
-
-} // namespace
-
-TfrmSETrecEdit::TfrmSETrecEdit(reg::TFrmMain* main, QWidget* parent)
-    : QDialog(parent),
-      m_ui(std::make_unique<Ui::TfrmSETrecEdit>()),
-      m_main(main)
+TfrmSETrecEdit::TfrmSETrecEdit(EquipmentHost* host, QWidget* parent)
+    : DetailRecordEditor(host, parent),
+      m_ui(std::make_unique<Ui::TfrmSETrecEdit>())
 {
     m_ui->setupUi(this);
     Memo2 = m_ui->Memo2;
@@ -56,39 +42,18 @@ TfrmSETrecEdit::TfrmSETrecEdit(reg::TFrmMain* main, QWidget* parent)
 
     for (widgets::CurrencyEdit* money : {cePrice, ceTotalPrice})
         money->setYuanFormat();
-    setFixedEditorFrame(this);
-
     connect(cePrice, &widgets::NumberEdit::valueChanged, this, &TfrmSETrecEdit::computeTotal);
     connect(rceAmount, &widgets::NumberEdit::valueChanged, this, &TfrmSETrecEdit::computeTotal);
     data::RefillCodeListOnEntry(cbbUnit, u"unit"_s);
-    connect(Button1, &QPushButton::clicked, this, &TfrmSETrecEdit::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connectNavigator(this, nbFirst, nbPrior, nbNext, nbLast,
-                     [this](int move) { NavigatorClick(move); });
-
-    m_keys = widgets::installEditorKeys(this, Button1, Button2);
-    SetEditMode(false);
+    setUp({Memo2, CheckBox1, DBNavigator1, nbFirst, nbPrior, nbNext, nbLast, Button1, Button2,
+           edtCode, u"设备附件"_s});
 }
 
 TfrmSETrecEdit::~TfrmSETrecEdit() = default;
 
-void TfrmSETrecEdit::SetEditMode(bool editing)
+db::Dataset& TfrmSETrecEdit::list() const
 {
-    EditMode = editing;
-    CheckBox1->setVisible(!editing);
-    DBNavigator1->setVisible(editing);
-    setWindowTitle(editing ? u"设备附件 - 修改"_s : u"设备附件 - 新增"_s);
-}
-
-int TfrmSETrecEdit::EditAccessory(int mode)
-{
-    SetEditMode(mode == 1);
-    m_main->ShowEquipmentSummary(Memo2);
-    if (EditMode)
-        loadFields();
-    else
-        clearFields();
-    return widgets::execModal(*this);
+    return host()->accessoryList();
 }
 
 void TfrmSETrecEdit::clearFields()
@@ -106,14 +71,8 @@ void TfrmSETrecEdit::clearFields()
     m_loading = false;
 }
 
-void TfrmSETrecEdit::loadFields()
+void TfrmSETrecEdit::loadFields(const db::Dataset& list)
 {
-    const db::Dataset& list = m_main->QryDetail1;
-    updateNavigatorButtons(list, nbFirst, nbPrior, nbNext, nbLast);
-    if (!list.isOpen() || list.isEmpty()) {
-        clearFields();
-        return;
-    }
     // The stored amount is shown as stored, not recomputed from price and quantity.
     m_loading = true;
     edtCode->setText(list.field(u"F_code"_s).asString());
@@ -134,56 +93,20 @@ void TfrmSETrecEdit::computeTotal()
         ceTotalPrice->setValue(rceAmount->value() * cePrice->value());
 }
 
-void TfrmSETrecEdit::NavigatorClick(int move)
+void TfrmSETrecEdit::saveFields(db::Dataset& query, qint64 id, qint64 owner)
 {
-    if (!moveDetail(m_main->QryDetail1, move))
-        return;
-    m_main->ShowEquipmentSummary(Memo2);
-    loadFields();
-}
-
-void TfrmSETrecEdit::Button1Click()
-{
-    db::Connection& cnn = data::dmData->ADOcnn;
-    db::Dataset& qry = data::dmData->QryPub;
-    db::Dataset& list = m_main->QryDetail1;
-    qint64 key = 0;
-    try {
-        cnn.begin();
-        qry.close();
-        qry.clearParams();
-        if (EditMode) {
-            key = list.field(u"F_ID"_s).asInteger();
-            qry.setSql(UpdateSql);
-            qry.setParam(u"ID"_s, key);
-        } else {
-            qry.setSql(InsertSql);
-            qry.setParam(u"mainID"_s, detailOwnerKey(m_main->QryMain));
-        }
-        qry.setParam(u"code"_s, edtCode->text().trimmed());
-        qry.setParam(u"name"_s, edtName->text().trimmed());
-        qry.setParam(u"spec"_s, edtSpec->text().trimmed());
-        qry.setParam(u"unit"_s, cbbUnit->currentText().trimmed());
-        qry.setParam(u"address"_s, edtAddress->text().trimmed());
-        qry.setParam(u"price"_s, cePrice->value());
-        qry.setParam(u"amount"_s, rceAmount->value());
-        qry.setParam(u"totalprice"_s, ceTotalPrice->value());
-        // Remarks keep their layout: leading blanks and blank lines are the user's.
-        qry.setParam(u"memo1"_s, memo1->toPlainText());
-        qry.execSql();
-        cnn.commit();
-    } catch (const db::DbError&) {
-        if (cnn.inTransaction())
-            cnn.rollback();
-        corva::ShowMess(u"保存失败，请检测数据库连接！"_s, corva::Error);
-        return;
-    }
-    finishSave(*this, list, key, EditMode || !CheckBox1->isChecked(), [this] {
-        m_main->ShowEquipmentSummary(Memo2);
-        clearFields();
-        edtCode->setFocus();
-    });
-    SetEditMode(false);
+    AccessoryRecord record;
+    record.code = edtCode->text().trimmed();
+    record.name = edtName->text().trimmed();
+    record.spec = edtSpec->text().trimmed();
+    record.unit = cbbUnit->currentText().trimmed();
+    record.address = edtAddress->text().trimmed();
+    record.price = cePrice->value();
+    record.amount = rceAmount->value();
+    record.totalPrice = ceTotalPrice->value();
+    // Remarks keep their layout: leading blanks and blank lines are the user's.
+    record.memo1 = memo1->toPlainText();
+    saveAccessory(query, id, owner, record);
 }
 
 } // namespace reg

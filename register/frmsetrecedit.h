@@ -1,7 +1,7 @@
 #pragma once
 // The accessory editor: adds or edits one t_setREC row of the main window's current equipment.
 
-#include <QDialog>
+#include "detaileditor.h"
 
 #include <memory>
 
@@ -24,15 +24,13 @@ class NumberEdit;
 
 namespace reg {
 
-class TFrmMain;
-
 /// "配件信息编辑": one accessory, with the equipment summary beside it. Adds rows for the current
 /// equipment (optionally one after another) or edits the rows of the accessories list.
-class TfrmSETrecEdit : public QDialog
+class TfrmSETrecEdit : public DetailRecordEditor
 {
     Q_OBJECT
 public:
-    explicit TfrmSETrecEdit(reg::TFrmMain* main, QWidget* parent = nullptr);
+    explicit TfrmSETrecEdit(EquipmentHost* host, QWidget* parent = nullptr);
     ~TfrmSETrecEdit() override;
 
     QPlainTextEdit* Memo2;
@@ -54,30 +52,19 @@ public:
     QPushButton* Button1;
     QPushButton* Button2;
 
-    /// True while an existing row is edited.
-    bool EditMode = false;
-
     /// 0 adds a row for the current equipment, 1 edits the current accessory; runs modally.
-    int EditAccessory(int mode);
-    void SetEditMode(bool editing);
-
-public Q_SLOTS:
-    /// "确定": writes the row in one transaction, re-opens the list and closes or clears.
-    void Button1Click();
-    /// Moves the accessories list (first, prior, next, last) and shows the row it lands on.
-    void NavigatorClick(int move);
+    int EditAccessory(int mode) { return openEditor(mode); }
 
 protected:
+    db::Dataset& list() const override;
+    void clearFields() override;
+    void loadFields(const db::Dataset& row) override;
+    void saveFields(db::Dataset& query, qint64 id, qint64 owner) override;
 
 private:
-    void clearFields();
-    void loadFields();
-    void updateNavigator();
     void computeTotal();
 
     std::unique_ptr<Ui::TfrmSETrecEdit> m_ui;
-    reg::TFrmMain* m_main;
-    widgets::KeyFilter* m_keys;
     bool m_loading = false;
 };
 

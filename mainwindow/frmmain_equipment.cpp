@@ -9,6 +9,7 @@
 #include "detaileditor.h"
 #include "dlgentercaption.h"
 #include "dmdata.h"
+#include "equipmentstore.h"
 #include "frmsetedit.h"
 #include "frmtreecodeman.h"
 
@@ -31,14 +32,6 @@ bool hasRows(const db::Dataset& query)
     return query.isOpen() && !query.isEmpty();
 }
 
-void runOn(db::Dataset& query, const QString& sql)
-{
-    query.close();
-    query.clearParams();
-    query.setSql(sql);
-    query.execSql();
-}
-
 struct BulkChange
 {
     QString question;
@@ -49,12 +42,20 @@ struct BulkChange
 
 } // namespace
 
-bool mayEditTree(const TFrmMain* main, const QString& manageAction)
+bool TFrmMain::mayRunCommand(const QString& name) const
 {
-    if (app::CurrentOperator.toLower() == u"admin"_s)
-        return true;
-    const QAction* action = main ? main->action(manageAction) : nullptr;
-    return action && action->isVisible();
+    const QAction* command = action(name);
+    return command && command->isVisible();
+}
+
+void TFrmMain::reopenEquipmentList(qint64 key)
+{
+    if (!data::dmData->OpenQuery(QryMain.sql(), QryMain))
+        return;
+    // A list without F_ID (an advanced search) keeps its first row current.
+    if (key != 0 && QryMain.fieldIndex(u"F_ID"_s) >= 0)
+        QryMain.locate(u"F_ID"_s, key);
+    lblSETnum->setText(equipmentCountText(QryMain.recordCount()));
 }
 
 void TFrmMain::Action201Execute()
@@ -96,37 +97,13 @@ void TFrmMain::Action203Execute()
     // Accessories and documents are filed under the link key, or under the record's own key
     // while its link key is 0; pictures always under its own key.
     const qint64 owner = detailOwnerKey(QryMain);
-    const QString n = QString::number(owner);
-
-    db::Connection& cnn = data::dmData->ADOcnn;
-    db::Dataset& q = data::dmData->QryPub;
     try {
-        cnn.begin();
-        // A key another record also answers to (as its link key or its own) cannot tell this
-        // record's accessories and documents from the others': those stay.
-        bool ownKey = owner > 0;
-        if (ownKey) {
-            q.close();
-            q.clearParams();
-            q.setSql(u"select count(*) from SETs where (F_cltID = "_s + n + u" or F_ID = "_s + n
-                     + u") and F_ID <> "_s + QString::number(id) + u" "_s);
-            q.open();
-            ownKey = q.field(0).asInteger() == 0;
-        }
-        if (ownKey) {
-            runOn(q, u"delete from t_setREC where F_mainID = "_s + n + u" "_s);
-            runOn(q, u"delete from t_fileREC where F_mainID = "_s + n + u" "_s);
-        }
-        runOn(q, u"delete from t_imageREC where F_mainID = "_s + QString::number(id) + u" "_s);
-        runOn(q, u"delete from SETs where F_ID = "_s + QString::number(id) + u" "_s);
-        // Committed before the list is re-run, so a failed commit leaves the list as it was.
-        cnn.commit();
+        deleteEquipment(data::dmData->QryPub, id, owner);
     } catch (const db::DbError&) {
-        if (cnn.inTransaction())
-            cnn.rollback();
         corva::ShowMess(OperationFailed, corva::Error);
         return;
     }
+    // Re-run after the commit, so a failed delete leaves the list as it was.
     RefreshEquipmentList();
 }
 
@@ -166,19 +143,10 @@ void bulkChange(TFrmMain* main, const BulkChange& change)
         corva::ShowMess(change.noSelection, corva::Information);
         return;
     }
-    db::Dataset& list = main->QryMain;
-    for (int position : rows) {
-        try {
-            list.moveTo(position);
-            list.edit();
-            list.setValue(change.column, value);
-            list.post();
-        } catch (const db::DbError&) {
-            // The rows changed so far keep their value; the rest are left alone.
-            list.cancel();
-            corva::ShowMess(OperationFailed, corva::Error);
-            return;
-        }
+    try {
+        changeEquipmentColumn(main->QryMain, rows, change.column, value);
+    } catch (const db::DbError&) {
+        corva::ShowMess(OperationFailed, corva::Error);
     }
 }
 
@@ -199,8 +167,7 @@ void TFrmMain::N80Click()
 void TFrmMain::N73Click()
 {
     data::dmData->ExecSql(u"delete from sets where F_code = '' and F_name = '' "_s);
-    if (data::dmData->OpenQuery(QryMain.sql(), QryMain))
-        lblSETnum->setText(equipmentCountText(QryMain.recordCount()));
+    reopenEquipmentList(0);
 }
 
 } // namespace reg

@@ -3,6 +3,7 @@
 // and detail pages, and the hub that carries every command of the program.
 
 #include "dataset.h"
+#include "equipmenthost.h"
 #include "listsql.h"
 #include "loginhost.h"
 
@@ -42,7 +43,7 @@ namespace reg {
 
 /// The application's main form. Created once the connection is open, shown after the login, and
 /// alive until the program ends. Its current QryMain row is the context of every equipment command.
-class TFrmMain : public QMainWindow, public operators::LoginHost
+class TFrmMain : public QMainWindow, public operators::LoginHost, public EquipmentHost
 {
     Q_OBJECT
 public:
@@ -123,6 +124,17 @@ public:
     QAction* rightAction(const QString& name) const override { return action(name); }
     QMenu* rightMenu(const QString& name) const override { return menu(name); }
     void showOperatorName(const QString& name) override;
+
+    // EquipmentHost
+    db::Dataset& equipmentList() override { return QryMain; }
+    db::Dataset& accessoryList() override { return QryDetail1; }
+    db::Dataset& documentList() override { return QryDetail3; }
+    qint64 editId() const override { return EditId; }
+    void setEditId(qint64 key) override { EditId = key; }
+    void showEquipmentSummary(QPlainTextEdit* memo) override { ShowEquipmentSummary(memo); }
+    void reopenEquipmentList(qint64 key) override;
+    bool mayRunCommand(const QString& name) const override;
+    QWidget* hostWindow() override { return this; }
 
     /// The filter values the search bar, the trees, the box and the list page stand for now.
     EquipmentFilter currentFilter() const;
@@ -246,10 +258,5 @@ private:
     bool m_listPageClicks = true;
     bool m_shown = false;
 };
-
-/// Whether a tree picker opened from the register may offer its editing commands: always for
-/// admin, else only when the operator may run the tree's manage command ("Action105" for the
-/// categories, "Action106" for the departments) in the main window.
-bool mayEditTree(const TFrmMain* main, const QString& manageAction);
 
 } // namespace reg
