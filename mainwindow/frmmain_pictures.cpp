@@ -129,8 +129,12 @@ void TFrmMain::AddPicture()
     const QString name = askPictureName(this, suggestedPictureName(path));
     if (name.trimmed().isEmpty())
         return;
-    if (!insertPicture(QryMain.field(u"F_ID"_s).asInteger(), name, pictureExtension(path), image))
+    try {
+        insertPicture(data::dmData->QryPub, QryMain.field(u"F_ID"_s).asInteger(), name,
+                      pictureExtension(path), image);
+    } catch (const db::DbError&) {
         corva::ShowMess(SaveFailed, corva::Error);
+    }
     reopenPictures();
 }
 

@@ -10,7 +10,7 @@
 #include "loginhost.h"
 #include "modalrunner.h"
 #include "rights.h"
-#include "sqlquote.h"
+#include "operatorstore.h"
 
 #include "resources.h"
 
@@ -87,28 +87,16 @@ void TfrmOperLogin::btnOkClick()
         return;
     }
 
-    const QString quotedName = db::sqlValue(name);
     data::TdmData* dm = data::dmData;
-    const qint64 id = dm ? dm->LookupInt(u"select F_ID from OperList where F_name = '"_s
-                                         + quotedName + u"' "_s)
-                         : 0;
-    if (id <= 0) {
+    const LoginLookup login = dm ? lookUpLogin(*dm, name) : LoginLookup{};
+    if (login.outcome == LoginLookup::Outcome::Failed)
+        return;
+    if (login.outcome == LoginLookup::Outcome::NoOperator) {
         corva::ShowMess(u"此操作员并不存在，请重新选择操作员！"_s, corva::Information);
         cbbOperName->setFocus();
         return;
     }
-
-    const std::optional<QString> stored = corva::DecodePass(dm->LookupText(
-        u"select f_PassWord from OperList Where F_Name = '"_s + quotedName + u"' "_s));
-    // A password that could not be read must not pass for the empty one. A failed lookup has
-    // told the user already; a row gone since the name was found is a name not found.
-    if (!dm->QryTemp.isOpen())
-        return;
-    if (dm->QryTemp.isEmpty()) {
-        corva::ShowMess(u"此操作员并不存在，请重新选择操作员！"_s, corva::Information);
-        cbbOperName->setFocus();
-        return;
-    }
+    const std::optional<QString>& stored = login.password;
     // A stored password that cannot be decoded matches nothing typed, the empty text included;
     // the user sees a wrong password, the log says why.
     if (!stored)

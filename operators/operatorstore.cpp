@@ -3,6 +3,7 @@
 #include "corva.h"
 #include "dataset.h"
 #include "dberror.h"
+#include "dmdata.h"
 #include "sqlquote.h"
 #include "transaction.h"
 
@@ -158,6 +159,27 @@ PasswordChange changePassword(db::Connection& connection, const QString& operato
     query.setParam(u"id"_s, id);
     // A row another client deleted meanwhile has no password left to change.
     return query.execSql() > 0 ? PasswordChange::Changed : PasswordChange::NoOperator;
+}
+
+LoginLookup lookUpLogin(data::TdmData& dm, const QString& name)
+{
+    const QString quotedName = db::sqlValue(name);
+    LoginLookup found;
+    if (dm.LookupInt(u"select F_ID from OperList where F_name = '"_s + quotedName + u"' "_s) <= 0)
+        return found;
+    const QString stored =
+        dm.LookupText(u"select f_PassWord from OperList Where F_Name = '"_s + quotedName + u"' "_s);
+    // A failed lookup must not pass for the empty password; a row gone since the name was
+    // found is a name not found.
+    if (!dm.QryTemp.isOpen()) {
+        found.outcome = LoginLookup::Outcome::Failed;
+        return found;
+    }
+    if (dm.QryTemp.isEmpty())
+        return found;
+    found.outcome = LoginLookup::Outcome::Found;
+    found.password = corva::DecodePass(stored);
+    return found;
 }
 
 } // namespace operators

@@ -7,6 +7,9 @@
 
 #include <optional>
 
+namespace data {
+class TdmData;
+}
 namespace db {
 class Connection;
 class Dataset;
@@ -76,5 +79,22 @@ PasswordChange changePassword(db::Connection& connection, const QString& operato
                               const QString& oldPassword, const QString& newPassword,
                               const QString& repeated,
                               UnreadableStored unreadable = UnreadableStored::Refuse);
+
+/// What the login learns of the operator of a name.
+struct LoginLookup
+{
+    enum class Outcome {
+        NoOperator, // no operator has the name
+        Failed,     // a lookup failed; the data module has told the user
+        Found,
+    };
+    Outcome outcome = Outcome::NoOperator;
+    /// The stored password, decoded; none when it cannot be decoded, so nothing typed matches.
+    std::optional<QString> password;
+};
+
+/// Looks up the operator of this (trimmed) name and its password through the data module's
+/// lookups, which tell the user themselves when they fail.
+LoginLookup lookUpLogin(data::TdmData& dm, const QString& name);
 
 } // namespace operators

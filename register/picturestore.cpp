@@ -1,7 +1,7 @@
 #include "picturestore.h"
 
-#include "dberror.h"
-#include "dmdata.h"
+#include "dataset.h"
+#include "transaction.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -195,29 +195,20 @@ QByteArray readPictureFile(const QString& path)
     return written;
 }
 
-bool insertPicture(qint64 equipmentId, const QString& fileName, const QString& fileExt,
-                   const QByteArray& image)
+void insertPicture(db::Dataset& query, qint64 equipmentId, const QString& fileName,
+                   const QString& fileExt, const QByteArray& image)
 {
-    db::Connection& cnn = data::dmData->ADOcnn;
-    db::Dataset& qry = data::dmData->QryPub;
-    try {
-        cnn.begin();
-        qry.close();
-        qry.clearParams();
-        qry.setSql(u"insert into t_ImageREC(F_mainID,F_fileExt,F_SETimage,F_fileName)"
-                   "Values(:mainID,:fileExt,:SETimage,:fileName)"_s);
-        qry.setParam(u"mainID"_s, equipmentId);
-        qry.setParam(u"fileExt"_s, fileExt);
-        qry.setParam(u"SETimage"_s, image);
-        qry.setParam(u"fileName"_s, fileName);
-        qry.execSql();
-        cnn.commit();
-        return true;
-    } catch (const db::DbError&) {
-        if (cnn.inTransaction())
-            cnn.rollback();
-        return false;
-    }
+    db::runInTransaction(*query.connection(), [&] {
+        query.close();
+        query.clearParams();
+        query.setSql(u"insert into t_ImageREC(F_mainID,F_fileExt,F_SETimage,F_fileName)"
+                     "Values(:mainID,:fileExt,:SETimage,:fileName)"_s);
+        query.setParam(u"mainID"_s, equipmentId);
+        query.setParam(u"fileExt"_s, fileExt);
+        query.setParam(u"SETimage"_s, image);
+        query.setParam(u"fileName"_s, fileName);
+        query.execSql();
+    });
 }
 
 } // namespace reg

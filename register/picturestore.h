@@ -7,6 +7,10 @@
 #include <QImage>
 #include <QString>
 
+namespace db {
+class Dataset;
+}
+
 namespace reg {
 
 /// How the bytes of a picture are read, by its file extension.
@@ -63,9 +67,9 @@ QImage readPictureImage(const QString& path);
 /// larger than MaxPicturePixels, or is neither a bitmap nor a JPEG file.
 QByteArray readPictureFile(const QString& path);
 
-/// Stores a new picture of the equipment in one transaction; false after
-/// rolling back (the caller tells the user).
-bool insertPicture(qint64 equipmentId, const QString& fileName, const QString& fileExt,
-                   const QByteArray& image);
+/// Stores a new picture of the equipment in one transaction on the query's
+/// connection. Throws db::DbError; nothing is stored then.
+void insertPicture(db::Dataset& query, qint64 equipmentId, const QString& fileName,
+                   const QString& fileExt, const QByteArray& image);
 
 } // namespace reg
