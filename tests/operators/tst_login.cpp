@@ -8,6 +8,7 @@
 #include "frmoperlogin.h"
 #include "inifile.h"
 #include "modalrunner.h"
+#include "operatorstore.h"
 #include "scriptedmessages.h"
 #include "shownmessages.h"
 
@@ -273,6 +274,46 @@ void TstLogin::undecodablePasswordNeverMatches()
     QCOMPARE(form.wrongPasswords(), 1);
     QVERIFY(!form.loginApplied());
     QCOMPARE(app::CurrentOperator, QString());
+}
+
+void TstLogin::lookUpLogin_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("change"); // a statement run first; empty for none
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<QString>("password");
+    using Outcome = operators::LoginLookup::Outcome;
+    QTest::newRow("known") << u"zhang"_s << QString() << int(Outcome::Found) << true
+                           << u"Secret1"_s;
+    QTest::newRow("quote in name and password")
+        << u"O'Neil"_s << QString() << int(Outcome::Found) << true << u"x'y"_s;
+    QTest::newRow("unknown") << u"wang"_s << QString() << int(Outcome::NoOperator) << false
+                             << QString();
+    QTest::newRow("undecodable password")
+        << u"zhang"_s << u"update OperList set F_PassWord = '%%%' where F_Name = 'zhang' "_s
+        << int(Outcome::Found) << false << QString();
+    QTest::newRow("password lookup fails")
+        << u"zhang"_s << u"alter table OperList rename column F_PassWord to F_Old "_s
+        << int(Outcome::Failed) << false << QString();
+}
+
+// The login's lookup without its window.
+void TstLogin::lookUpLogin()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, change);
+    QFETCH(int, outcome);
+    QFETCH(bool, readable);
+    QFETCH(QString, password);
+    if (!change.isEmpty())
+        QVERIFY(m_db->dm().ExecSql(change));
+    corva::ScriptedMessages scripted;
+    const operators::LoginLookup found = operators::lookUpLogin(m_db->dm(), name);
+    QCOMPARE(int(found.outcome), outcome);
+    QCOMPARE(found.password.has_value(), readable);
+    if (readable)
+        QCOMPARE(*found.password, password);
 }
 
 void TstLogin::formCreate()

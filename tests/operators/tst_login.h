@@ -28,6 +28,8 @@ private Q_SLOTS:
     void unreadablePassword();
     void undecodablePasswordNeverMatches_data();
     void undecodablePasswordNeverMatches();
+    void lookUpLogin_data();
+    void lookUpLogin();
     void formCreate();
     void window();
     void keys();

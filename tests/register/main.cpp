@@ -6,7 +6,8 @@
 #include "tst_detaileditors.h"
 #include "tst_pictures.h"
 #include "tst_search.h"
+#include "tst_stores.h"
 #include "tst_thumbnails.h"
 
 EQ_TEST_MAIN(TstListSql, TstMainWindow, TstPicker, TstEquipmentEditor, TstDetailEditors,
-             TstThumbnails, TstPictures, TstSearch)
+             TstThumbnails, TstPictures, TstSearch, TstStores)
