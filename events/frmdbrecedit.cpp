@@ -6,6 +6,7 @@
 #include "dmdata.h"
 #include "emptydate.h"
 #include "equipmenthost.h"
+#include "fieldcontrols.h"
 #include "frmtreecodeman.h"
 #include "pickedit.h"
 #include "sqlquote.h"
@@ -59,28 +60,22 @@ TfrmDBrecEdit::~TfrmDBrecEdit() = default;
 void TfrmDBrecEdit::clearFields()
 {
     dtpDBdate->setDate(QDate::currentDate());
-    for (QComboBox* list : {cbbPZemp, cbbOLDemp, cbbNewEmp})
-        list->setEditText(QString());
-    for (QLineEdit* edit : {static_cast<QLineEdit*>(cbeOLDdept),
-                            static_cast<QLineEdit*>(cbeNewDept), edtOLDaddress, edtNewAddress})
-        edit->clear();
-    memo1->clear();
-    Memo2->clear();
+    data::clearControls({cbbPZemp, cbbOLDemp, cbbNewEmp, cbeOLDdept, cbeNewDept, edtOLDaddress,
+                         edtNewAddress, memo1, Memo2});
 }
 
 void TfrmDBrecEdit::loadFields(const db::Dataset& row)
 {
-    auto text = [&row](const QString& name) { return row.field(name).asString(); };
-    dtpDBdate->setDate(widgets::storedDateOrToday(text(u"F_DBdate"_s)));
-    cbbPZemp->setEditText(text(u"F_PZemp"_s));
-    memo1->setPlainText(text(u"F_memo1"_s));
-    cbeOLDdept->setText(text(u"F_OLDdept"_s));
-    cbeNewDept->setText(text(u"F_NewDept"_s));
-    edtOLDaddress->setText(text(u"F_OLDaddress"_s));
-    edtNewAddress->setText(text(u"F_NewAddress"_s));
-    cbbOLDemp->setEditText(text(u"F_OLDemp"_s));
-    cbbNewEmp->setEditText(text(u"F_NewEmp"_s));
-    Memo2->setPlainText(text(u"F_memo2"_s));
+    dtpDBdate->setDate(widgets::storedDateOrToday(row.field(u"F_DBdate"_s).asString()));
+    data::showFields(row, {{cbbPZemp, u"F_PZemp"_s},
+                           {memo1, u"F_memo1"_s},
+                           {cbeOLDdept, u"F_OLDdept"_s},
+                           {cbeNewDept, u"F_NewDept"_s},
+                           {edtOLDaddress, u"F_OLDaddress"_s},
+                           {edtNewAddress, u"F_NewAddress"_s},
+                           {cbbOLDemp, u"F_OLDemp"_s},
+                           {cbbNewEmp, u"F_NewEmp"_s},
+                           {Memo2, u"F_memo2"_s}});
 }
 
 QList<std::pair<QString, QVariant>> TfrmDBrecEdit::recordValues() const

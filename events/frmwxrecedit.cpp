@@ -4,6 +4,7 @@
 #include "dataset.h"
 #include "datetickedit.h"
 #include "emptydate.h"
+#include "fieldcontrols.h"
 #include "numberedit.h"
 #include "pickedit.h"
 
@@ -59,31 +60,24 @@ void TfrmWXrecEdit::clearFields()
     dtpWXdate->setDate(QDate::currentDate());
     dtpXFdate->setDate(QDate::currentDate());
     dtpXFdate->setTicked(false);
-    ceWXprice->setValue(0);
-    for (QComboBox* list : {cbbWXtype, cbbWXfactory, cbbSTemp, cbbPZemp, cbbWXstatus})
-        list->setEditText(QString());
-    for (QPlainTextEdit* memo : {memo1, memo2, Memo3})
-        memo->clear();
+    data::clearControls(
+        {ceWXprice, cbbWXtype, cbbWXfactory, cbbSTemp, cbbPZemp, cbbWXstatus, memo1, memo2, Memo3});
 }
 
 void TfrmWXrecEdit::loadFields(const db::Dataset& row)
 {
-    auto text = [&row](const QString& name) { return row.field(name).asString(); };
-    dtpWXdate->setDate(widgets::storedDateOrToday(text(u"F_WXdate"_s)));
-    cbbWXtype->setEditText(text(u"F_WXtype"_s));
-    cbbWXfactory->setEditText(text(u"F_WXfactory"_s));
-    memo1->setPlainText(text(u"F_memo1"_s));
+    dtpWXdate->setDate(widgets::storedDateOrToday(row.field(u"F_WXdate"_s).asString()));
     // No repair date (or one before the first given date) shows today with the box cleared.
-    const QString repaired = text(u"F_XFdate"_s);
-    dtpXFdate->setDate(QDate::currentDate());
-    if (widgets::isEmptyDate(repaired) || !dtpXFdate->setText(repaired))
-        dtpXFdate->setTicked(false);
-    memo2->setPlainText(text(u"F_memo2"_s));
-    ceWXprice->setValue(row.field(u"F_WXprice"_s).asFloat());
-    cbbSTemp->setEditText(text(u"F_STemp"_s));
-    cbbPZemp->setEditText(text(u"F_PZemp"_s));
-    Memo3->setPlainText(text(u"F_memo3"_s));
-    cbbWXstatus->setEditText(text(u"F_WXstatus"_s));
+    dtpXFdate->showStoredDate(row.field(u"F_XFdate"_s).asString());
+    data::showFields(row, {{cbbWXtype, u"F_WXtype"_s},
+                           {cbbWXfactory, u"F_WXfactory"_s},
+                           {memo1, u"F_memo1"_s},
+                           {memo2, u"F_memo2"_s},
+                           {ceWXprice, u"F_WXprice"_s},
+                           {cbbSTemp, u"F_STemp"_s},
+                           {cbbPZemp, u"F_PZemp"_s},
+                           {Memo3, u"F_memo3"_s},
+                           {cbbWXstatus, u"F_WXstatus"_s}});
 }
 
 QList<std::pair<QString, QVariant>> TfrmWXrecEdit::recordValues() const

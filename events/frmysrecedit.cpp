@@ -3,6 +3,7 @@
 
 #include "dataset.h"
 #include "emptydate.h"
+#include "fieldcontrols.h"
 #include "pickedit.h"
 
 #include <QCheckBox>
@@ -51,12 +52,11 @@ void TfrmYSrecEdit::clearFields()
 
 void TfrmYSrecEdit::loadFields(const db::Dataset& row)
 {
-    auto text = [&row](const QString& name) { return row.field(name).asString(); };
-    dtpYSdate->setDate(widgets::storedDateOrToday(text(u"F_YSdate"_s)));
-    cbbOLDstatus->setEditText(text(u"F_OLDstatus"_s));
-    cbbNewStatus->setEditText(text(u"F_NewStatus"_s));
-    cbbYSemp->setEditText(text(u"F_YSemp"_s));
-    Memo1->setPlainText(text(u"F_Memo1"_s));
+    dtpYSdate->setDate(widgets::storedDateOrToday(row.field(u"F_YSdate"_s).asString()));
+    data::showFields(row, {{cbbOLDstatus, u"F_OLDstatus"_s},
+                           {cbbNewStatus, u"F_NewStatus"_s},
+                           {cbbYSemp, u"F_YSemp"_s},
+                           {Memo1, u"F_Memo1"_s}});
 }
 
 QList<std::pair<QString, QVariant>> TfrmYSrecEdit::recordValues() const

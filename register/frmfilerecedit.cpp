@@ -7,6 +7,7 @@
 #include "dmdata.h"
 #include "emptydate.h"
 #include "equipmenthost.h"
+#include "fieldcontrols.h"
 #include "launcher.h"
 #include "modalrunner.h"
 #include "pickedit.h"
@@ -69,12 +70,7 @@ db::Dataset& TfrmFileRecEdit::list() const
 void TfrmFileRecEdit::clearFields()
 {
     dtpFileDate->setDate(QDate::currentDate());
-    cbbFileType->setEditText(QString());
-    cbbEmpName->setEditText(QString());
-    edtFileName->clear();
-    cbeAddress->clear();
-    memo1->clear();
-    Memo2->clear();
+    data::clearControls({cbbFileType, cbbEmpName, edtFileName, cbeAddress, memo1, Memo2});
 }
 
 void TfrmFileRecEdit::loadFields(const db::Dataset& list)
@@ -83,12 +79,12 @@ void TfrmFileRecEdit::loadFields(const db::Dataset& list)
     const QDate date = list.field(u"F_FileDate"_s).asDateTime().date();
     dtpFileDate->setDate(date.isValid() ? date
                                         : QDate::fromString(widgets::EmptyDateText(), DateFormat));
-    cbbFileType->setEditText(list.field(u"F_FileType"_s).asString());
-    cbbEmpName->setEditText(list.field(u"F_empName"_s).asString());
-    edtFileName->setText(list.field(u"F_FileName"_s).asString());
-    cbeAddress->setText(list.field(u"F_address"_s).asString());
-    memo1->setPlainText(list.field(u"F_memo1"_s).asString());
-    Memo2->setPlainText(list.field(u"F_memo2"_s).asString());
+    data::showFields(list, {{cbbFileType, u"F_FileType"_s},
+                            {cbbEmpName, u"F_empName"_s},
+                            {edtFileName, u"F_FileName"_s},
+                            {cbeAddress, u"F_address"_s},
+                            {memo1, u"F_memo1"_s},
+                            {Memo2, u"F_memo2"_s}});
 }
 
 void TfrmFileRecEdit::cbeAddressButtonClick()

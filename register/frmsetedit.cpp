@@ -10,6 +10,7 @@
 #include "emptydate.h"
 #include "equipmenthost.h"
 #include "equipmentstore.h"
+#include "fieldcontrols.h"
 #include "frmtreecodeman.h"
 #include "keyfilter.h"
 #include "modalrunner.h"
@@ -41,13 +42,6 @@ const QString DateFormat = u"yyyy-MM-dd"_s;
 void loadDate(QDateEdit* edit, const QString& text)
 {
     edit->setDate(widgets::storedDateOrToday(text));
-}
-
-void loadTickDate(widgets::DateTickEdit* edit, const QString& text)
-{
-    edit->setDate(QDate::currentDate());
-    if (widgets::isEmptyDate(text) || !edit->setText(text))
-        edit->setTicked(false);
 }
 
 } // namespace
@@ -191,16 +185,9 @@ void TfrmSETedit::SetEditMode(bool edit)
 
 void TfrmSETedit::ClearFields()
 {
-    for (QLineEdit* edit : {edtCode, edtName, edtJScode, edtSpec, edtFactory, edtAddress,
-                            static_cast<QLineEdit*>(cbeUseDept)})
-        edit->clear();
-    for (QComboBox* list : {cbbUnit, cbbUseStatus, cbbUseEmp, cbbOperEmp})
-        list->setEditText(QString());
-    memo1->clear();
-    Memo2->clear();
-    rceAmount->setValue(0);
-    for (widgets::CurrencyEdit* number : {cePrice, ceOriginValue, ceSZ1, ceTotalPrice})
-        number->setValue(0);
+    data::clearControls({edtCode, edtName, edtJScode, edtSpec, edtFactory, edtAddress, cbeUseDept,
+                         cbbUnit, cbbUseStatus, cbbUseEmp, cbbOperEmp, memo1, Memo2, rceAmount,
+                         cePrice, ceOriginValue, ceSZ1, ceTotalPrice});
     for (widgets::DateTickEdit* date : {dtpBuildDate, dtpBuyDate}) {
         date->setDate(QDate::currentDate());
         date->setTicked(false);
@@ -215,32 +202,32 @@ void TfrmSETedit::LoadFields()
     const db::Dataset& q = m_host->equipmentList();
     if (!q.isOpen() || q.isEmpty())
         return;
-    auto text = [&q](const QString& name) { return q.field(name).asString(); };
-    auto number = [&q](const QString& name) { return q.field(name).asFloat(); };
-    edtCode->setText(text(u"F_code"_s));
-    edtName->setText(text(u"F_name"_s));
-    edtJScode->setText(text(u"F_JScode"_s));
-    cbeType->setText(text(u"F_type"_s));
-    edtSpec->setText(text(u"F_spec"_s));
-    edtFactory->setText(text(u"F_Factory"_s));
-    loadTickDate(dtpBuildDate, text(u"F_buildDate"_s));
-    loadTickDate(dtpBuyDate, text(u"F_buyDate"_s));
-    rceAmount->setValue(number(u"F_amount"_s));
-    cePrice->setValue(number(u"F_price"_s));
-    cbbUnit->setEditText(text(u"F_unit"_s));
-    ceOriginValue->setValue(number(u"F_OriginValue"_s));
-    loadDate(dtpBeginDate, text(u"F_beginDate"_s));
-    edtAddress->setText(text(u"F_address"_s));
-    cbeUseDept->setText(text(u"F_useDept"_s));
-    cbbUseStatus->setEditText(text(u"F_useStatus"_s));
-    memo1->setPlainText(text(u"F_memo1"_s));
-    cbbUseEmp->setEditText(text(u"F_useEmp"_s));
-    cbbOperEmp->setEditText(text(u"F_OperEmp"_s));
-    Memo2->setPlainText(text(u"F_memo2"_s));
-    loadDate(dtpeditdate, text(u"F_editDate"_s));
-    cbUseFlag->setChecked(q.field(u"F_useFlag"_s).asBool());
-    ceSZ1->setValue(number(u"F_SZ1"_s));
-    ceTotalPrice->setValue(number(u"F_totalprice"_s));
+    // In this order: amount, price and the values computed from them come before the stored
+    // original value and total, which win.
+    data::showFields(q, {{edtCode, u"F_code"_s},
+                         {edtName, u"F_name"_s},
+                         {edtJScode, u"F_JScode"_s},
+                         {cbeType, u"F_type"_s},
+                         {edtSpec, u"F_spec"_s},
+                         {edtFactory, u"F_Factory"_s},
+                         {rceAmount, u"F_amount"_s},
+                         {cePrice, u"F_price"_s},
+                         {cbbUnit, u"F_unit"_s},
+                         {ceOriginValue, u"F_OriginValue"_s},
+                         {edtAddress, u"F_address"_s},
+                         {cbeUseDept, u"F_useDept"_s},
+                         {cbbUseStatus, u"F_useStatus"_s},
+                         {memo1, u"F_memo1"_s},
+                         {cbbUseEmp, u"F_useEmp"_s},
+                         {cbbOperEmp, u"F_OperEmp"_s},
+                         {Memo2, u"F_memo2"_s},
+                         {cbUseFlag, u"F_useFlag"_s},
+                         {ceSZ1, u"F_SZ1"_s},
+                         {ceTotalPrice, u"F_totalprice"_s}});
+    dtpBuildDate->showStoredDate(q.field(u"F_buildDate"_s).asString());
+    dtpBuyDate->showStoredDate(q.field(u"F_buyDate"_s).asString());
+    loadDate(dtpBeginDate, q.field(u"F_beginDate"_s).asString());
+    loadDate(dtpeditdate, q.field(u"F_editDate"_s).asString());
 }
 
 qint64 TfrmSETedit::currentId() const

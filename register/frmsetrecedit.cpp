@@ -5,6 +5,7 @@
 #include "detailstore.h"
 #include "dmdata.h"
 #include "equipmenthost.h"
+#include "fieldcontrols.h"
 #include "numberedit.h"
 
 #include <QCheckBox>
@@ -59,15 +60,8 @@ db::Dataset& TfrmSETrecEdit::list() const
 void TfrmSETrecEdit::clearFields()
 {
     m_loading = true;
-    edtCode->clear();
-    edtName->clear();
-    edtSpec->clear();
-    cbbUnit->setEditText(QString());
-    edtAddress->clear();
-    cePrice->setValue(0);
-    rceAmount->setValue(0);
-    ceTotalPrice->setValue(0);
-    memo1->clear();
+    data::clearControls({edtCode, edtName, edtSpec, cbbUnit, edtAddress, cePrice, rceAmount,
+                         ceTotalPrice, memo1});
     m_loading = false;
 }
 
@@ -75,15 +69,15 @@ void TfrmSETrecEdit::loadFields(const db::Dataset& list)
 {
     // The stored amount is shown as stored, not recomputed from price and quantity.
     m_loading = true;
-    edtCode->setText(list.field(u"F_code"_s).asString());
-    edtName->setText(list.field(u"F_name"_s).asString());
-    edtSpec->setText(list.field(u"F_spec"_s).asString());
-    cbbUnit->setEditText(list.field(u"F_unit"_s).asString());
-    edtAddress->setText(list.field(u"F_address"_s).asString());
-    cePrice->setValue(list.field(u"F_price"_s).asFloat());
-    rceAmount->setValue(list.field(u"F_amount"_s).asFloat());
-    ceTotalPrice->setValue(list.field(u"F_totalprice"_s).asFloat());
-    memo1->setPlainText(list.field(u"F_memo1"_s).asString());
+    data::showFields(list, {{edtCode, u"F_code"_s},
+                            {edtName, u"F_name"_s},
+                            {edtSpec, u"F_spec"_s},
+                            {cbbUnit, u"F_unit"_s},
+                            {edtAddress, u"F_address"_s},
+                            {cePrice, u"F_price"_s},
+                            {rceAmount, u"F_amount"_s},
+                            {ceTotalPrice, u"F_totalprice"_s},
+                            {memo1, u"F_memo1"_s}});
     m_loading = false;
 }
 

@@ -74,6 +74,13 @@ QString DateTickEdit::text() const
     return isTicked() ? date().toString(dateFormat()) : EmptyDateText();
 }
 
+void DateTickEdit::showStoredDate(const QString& text)
+{
+    setDate(QDate::currentDate());
+    if (isEmptyDate(text) || !setText(text))
+        setTicked(false);
+}
+
 bool DateTickEdit::setText(const QString& text)
 {
     if (isEmptyDate(text)) {

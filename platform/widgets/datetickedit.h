@@ -27,6 +27,9 @@ public:
     /// "yyyy-MM-dd" (optionally with " hh:mm:ss") sets the date and ticks. Returns false and
     /// changes nothing for text that is no date.
     bool setText(const QString& text);
+    /// Shows a stored date: a date that counts as unset, or text that is no date, shows today
+    /// with the box cleared.
+    void showStoredDate(const QString& text);
 
     QCheckBox* tickBox() const { return m_tick; }
     QDateEdit* dateEdit() const { return m_edit; }
