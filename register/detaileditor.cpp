@@ -1,6 +1,7 @@
 #include "detaileditor.h"
 
 #include "dataset.h"
+#include "dialogframe.h"
 #include "dmdata.h"
 #include "frmmain.h"
 
@@ -13,9 +14,7 @@ namespace reg {
 
 void setFixedEditorFrame(QDialog* dialog)
 {
-    dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    dialog->setFixedSize(dialog->sizeHint().expandedTo(dialog->size()));
+    widgets::makeFixedDialog(dialog, dialog->sizeHint().expandedTo(dialog->size()));
 }
 
 bool moveDetail(db::Dataset& list, int move)
