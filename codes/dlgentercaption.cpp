@@ -2,6 +2,7 @@
 #include "ui_dlgentercaption.h"
 
 #include "corva.h"
+#include "dialogframe.h"
 #include "modalrunner.h"
 
 namespace codes {
@@ -15,9 +16,7 @@ TDLGenterCaption::TDLGenterCaption(QWidget* parent)
     edtCurValue = m_ui->edtCurValue;
     btnOK = m_ui->btnOK;
     btnCancel = m_ui->btnCancel;
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(size());
+    widgets::makeFixedDialog(this);
     connect(btnOK, &QPushButton::clicked, this, &TDLGenterCaption::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -5,6 +5,7 @@
 #include "codetreeview.h"
 #include "corva.h"
 #include "dberror.h"
+#include "dialogframe.h"
 #include "dlgentercaption.h"
 #include "dmdata.h"
 #include "modalrunner.h"
@@ -64,9 +65,7 @@ TFrmTreeCodeMan::TFrmTreeCodeMan(QWidget* parent)
     acEdit = m_ui->acEdit;
     acDelete = m_ui->acDelete;
 
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(size());
+    widgets::makeFixedDialog(this);
     Panel4->hide();
 
     // The hint is written over the picture strip.

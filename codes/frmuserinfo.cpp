@@ -4,6 +4,7 @@
 #include "corva.h"
 #include "dataset.h"
 #include "dberror.h"
+#include "dialogframe.h"
 #include "dmdata.h"
 #include "keyfilter.h"
 #include "launcher.h"
@@ -24,7 +25,7 @@ using namespace Qt::StringLiterals;
 namespace codes {
 
 TFrmUserInfo::TFrmUserInfo(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent),
       m_ui(std::make_unique<Ui::TFrmUserInfo>())
 {
     m_ui->setupUi(this);
@@ -46,7 +47,7 @@ TFrmUserInfo::TFrmUserInfo(QWidget* parent)
     BitBtn3 = m_ui->BitBtn3;
     BitBtn4 = m_ui->BitBtn4;
 
-    setFixedSize(size());
+    widgets::makeFixedDialog(this);
     // The backup folder belongs to the backup window; here it only travels with the row.
     for (QWidget* hidden : std::initializer_list<QWidget*>{lblBakPath, edtBakPath, btnBakPath})
         hidden->setVisible(false);

@@ -4,11 +4,12 @@
 #include "corva.h"
 #include "datetickedit.h"
 #include "dbgrideh.h"
+#include "dialogframe.h"
 #include "dmdata.h"
 #include "emptydate.h"
 #include "detaileditor.h"
 #include "eventeditor.h"
-#include "eventnavigation.h"
+#include "eventlistwindow.h"
 #include "gridexport.h"
 #include "gridlayout.h"
 #include "gridprint.h"
@@ -91,8 +92,7 @@ EventRegister::EventRegister(EventKind kind, reg::EquipmentHost* host, QWidget* 
 
     const RegisterDef& def = registerDef(kind);
     setWindowTitle(def.caption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    widgets::setFixedDialogFrame(this);
     QryTable.setSql(def.startSql + u"order by F_ID"_s);
 
     for (const SearchColumn& column : def.searchColumns)
@@ -128,15 +128,7 @@ void EventRegister::setUpGrid()
 {
     setUpEventGrid(DBGridEh1, &QryTable, registerDef(m_kind).gridName);
     DBGridEh1->setFooterRowCount(1);
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->addAction(u"显示字段列表"_s, this, &EventRegister::N1Click)
-        ->setObjectName(u"N1"_s);
-    PopupMenu1->addAction(u"保存当前设置"_s, this, &EventRegister::N2Click)
-        ->setObjectName(u"N2"_s);
-    DBGridEh1->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGridEh1->view(), &QWidget::customContextMenuRequested, this, [this](QPoint at) {
-        PopupMenu1->popup(DBGridEh1->view()->mapToGlobal(at));
-    });
+    PopupMenu1 = addGridMenu(this, DBGridEh1);
     connect(DBGridEh1, &grid::DBGridEh::titleClicked, this, &EventRegister::DBGridEh1TitleClick);
     connect(DBGridEh1, &grid::DBGridEh::rowDoubleClicked, this, &EventRegister::tbEditClick);
     connect(&QryTable, &db::Dataset::afterOpen, this, &EventRegister::showCount);
@@ -145,7 +137,7 @@ void EventRegister::setUpGrid()
 void EventRegister::setUpCommands()
 {
     const RegisterDef& def = registerDef(m_kind);
-    const std::tuple<QToolButton*, QString, void (EventRegister::*)()> buttons[] = {
+    const ToolCommand<EventRegister> commands[] = {
         {tbNew, u"add"_s, &EventRegister::tbNewClick},
         {tbEdit, u"edit"_s, &EventRegister::tbEditClick},
         {tbDel, u"delete"_s, &EventRegister::tbDelClick},
@@ -156,15 +148,9 @@ void EventRegister::setUpCommands()
         {tbPrint, u"print"_s, &EventRegister::PrintRecordList},
         {tbset, u"report-design"_s, &EventRegister::DesignRecordList},
         {ToolButton1, u"export"_s, &EventRegister::ExportGridToSheet},
-        {tbExit, u"close"_s, nullptr},
+        {tbExit, u"close"_s, &QDialog::reject},
     };
-    for (const auto& [button, icon, slot] : buttons) {
-        button->setIcon(resources::icon(icon));
-        button->setIconSize(QSize(24, 24));
-        if (slot)
-            connect(button, &QToolButton::clicked, this, slot);
-    }
-    connect(tbExit, &QToolButton::clicked, this, &QDialog::reject);
+    setUpToolBar(this, commands);
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->addAction(def.listMenuCaption, this, &EventRegister::PrintRecordList)
@@ -203,9 +189,7 @@ void EventRegister::setUpCommands()
 
 QLabel* EventRegister::StatusPanel(int index) const
 {
-    const QList<QLabel*> panels{m_ui->StatusPanel1, m_ui->StatusPanel2, m_ui->StatusPanel3,
-                                m_ui->StatusPanel4};
-    return panels.value(index);
+    return statusPanel(*m_ui, index);
 }
 
 void EventRegister::showEvent(QShowEvent* event)
@@ -324,22 +308,22 @@ void EventRegister::tbDelClick()
 
 void EventRegister::tbFirstClick()
 {
-    navigate(QryTable, reg::NavFirst, {tbFirst, tbPrior, tbNext, tbLast});
+    navigate(QryTable, reg::NavFirst, navigationButtons(*this));
 }
 
 void EventRegister::tbPriorClick()
 {
-    navigate(QryTable, reg::NavPrior, {tbFirst, tbPrior, tbNext, tbLast});
+    navigate(QryTable, reg::NavPrior, navigationButtons(*this));
 }
 
 void EventRegister::tbNextClick()
 {
-    navigate(QryTable, reg::NavNext, {tbFirst, tbPrior, tbNext, tbLast});
+    navigate(QryTable, reg::NavNext, navigationButtons(*this));
 }
 
 void EventRegister::tbLastClick()
 {
-    navigate(QryTable, reg::NavLast, {tbFirst, tbPrior, tbNext, tbLast});
+    navigate(QryTable, reg::NavLast, navigationButtons(*this));
 }
 
 void EventRegister::N1Click()
@@ -396,9 +380,7 @@ void EventRegister::ExportGridToSheet()
 
 bool EventRegister::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
-        && static_cast<QWidget*>(watched)->window() == this) {
-        const auto* key = static_cast<QKeyEvent*>(event);
+    if (const QKeyEvent* key = keyPressIn(this, watched, event)) {
         // The search box keeps the keys it edits with (Delete, Ctrl+A, Home, End, ...).
         if (widgets::ControlTakesKey(widgets::focusControl(static_cast<QWidget*>(watched)), *key))
             return QDialog::eventFilter(watched, event);
@@ -417,15 +399,9 @@ bool EventRegister::handleKey(int key, Qt::KeyboardModifiers modifiers)
             return pressIfEnabled(tbEdit);
         return false;
     }
-    switch (key) {
-    case Qt::Key_Escape: return pressIfEnabled(tbExit);
-    case Qt::Key_PageUp: return pressIfEnabled(tbPrior);
-    case Qt::Key_PageDown: return pressIfEnabled(tbNext);
-    case Qt::Key_End: return pressIfEnabled(tbLast);
-    case Qt::Key_Home: return pressIfEnabled(tbFirst);
-    case Qt::Key_Delete: return pressIfEnabled(tbDel);
-    default: return false;
-    }
+    if (key == Qt::Key_Delete)
+        return pressIfEnabled(tbDel);
+    return pressListKey(key, navigationButtons(*this), tbExit);
 }
 
 } // namespace events

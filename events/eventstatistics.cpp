@@ -5,8 +5,9 @@
 #include "datetickedit.h"
 #include "dbgrideh.h"
 #include "detaileditor.h"
+#include "dialogframe.h"
 #include "dmdata.h"
-#include "eventnavigation.h"
+#include "eventlistwindow.h"
 #include "eventregister.h"
 #include "eventsql.h"
 #include "gridexport.h"
@@ -53,11 +54,10 @@ EventStatistics::EventStatistics(EventKind kind, QWidget* parent)
 
     const StatisticsDef& def = statisticsDef(kind);
     setWindowTitle(def.caption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    widgets::setFixedDialogFrame(this);
     QryTable.setSql(def.startSql + def.orderBy);
 
-    const std::tuple<QToolButton*, QString, void (EventStatistics::*)()> buttons[] = {
+    const ToolCommand<EventStatistics> commands[] = {
         {tbQuery, u"find"_s, &EventStatistics::tbQueryClick},
         {tbFirst, u"first"_s, &EventStatistics::tbFirstClick},
         {tbPrior, u"prior"_s, &EventStatistics::tbPriorClick},
@@ -66,27 +66,13 @@ EventStatistics::EventStatistics(EventKind kind, QWidget* parent)
         {tbPrint, u"print"_s, &EventStatistics::tbPrintClick},
         {tbSet, u"report-design"_s, &EventStatistics::tbSetClick},
         {tbExpert, u"export"_s, &EventStatistics::tbExpertClick},
-        {tbExit, u"close"_s, nullptr},
+        {tbExit, u"close"_s, &QDialog::reject},
     };
-    for (const auto& [button, icon, slot] : buttons) {
-        button->setIcon(resources::icon(icon));
-        button->setIconSize(QSize(24, 24));
-        if (slot)
-            connect(button, &QToolButton::clicked, this, slot);
-    }
-    connect(tbExit, &QToolButton::clicked, this, &QDialog::reject);
+    setUpToolBar(this, commands);
 
     setUpEventGrid(DBGridEh1, &QryTable, def.columnsOf);
     DBGridEh1->setFooterRowCount(0);
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->addAction(u"显示字段列表"_s, this, &EventStatistics::N1Click)
-        ->setObjectName(u"N1"_s);
-    PopupMenu1->addAction(u"保存当前设置"_s, this, &EventStatistics::N2Click)
-        ->setObjectName(u"N2"_s);
-    DBGridEh1->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGridEh1->view(), &QWidget::customContextMenuRequested, this, [this](QPoint at) {
-        PopupMenu1->popup(DBGridEh1->view()->mapToGlobal(at));
-    });
+    PopupMenu1 = addGridMenu(this, DBGridEh1);
     connect(DBGridEh1, &grid::DBGridEh::titleClicked, this,
             &EventStatistics::DBGridEh1TitleClick);
 
@@ -117,9 +103,7 @@ void EventStatistics::setUpCriteria()
 
 QLabel* EventStatistics::StatusPanel(int index) const
 {
-    const QList<QLabel*> panels{m_ui->StatusPanel1, m_ui->StatusPanel2, m_ui->StatusPanel3,
-                                m_ui->StatusPanel4};
-    return panels.value(index);
+    return statusPanel(*m_ui, index);
 }
 
 void EventStatistics::showEvent(QShowEvent* event)
@@ -177,22 +161,22 @@ void EventStatistics::tbQueryClick()
 
 void EventStatistics::tbFirstClick()
 {
-    navigate(QryTable, reg::NavFirst, {tbFirst, tbPrior, tbNext, tbLast});
+    navigate(QryTable, reg::NavFirst, navigationButtons(*this));
 }
 
 void EventStatistics::tbPriorClick()
 {
-    navigate(QryTable, reg::NavPrior, {tbFirst, tbPrior, tbNext, tbLast});
+    navigate(QryTable, reg::NavPrior, navigationButtons(*this));
 }
 
 void EventStatistics::tbNextClick()
 {
-    navigate(QryTable, reg::NavNext, {tbFirst, tbPrior, tbNext, tbLast});
+    navigate(QryTable, reg::NavNext, navigationButtons(*this));
 }
 
 void EventStatistics::tbLastClick()
 {
-    navigate(QryTable, reg::NavLast, {tbFirst, tbPrior, tbNext, tbLast});
+    navigate(QryTable, reg::NavLast, navigationButtons(*this));
 }
 
 void EventStatistics::N1Click()
@@ -236,12 +220,9 @@ void EventStatistics::tbExpertClick()
 
 bool EventStatistics::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
-               && static_cast<QWidget*>(watched)->window() == this) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (handleKey(key->key(), key->modifiers()))
-            return true;
-    }
+    if (const QKeyEvent* key = keyPressIn(this, watched, event);
+        key && handleKey(key->key(), key->modifiers()))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
@@ -249,14 +230,7 @@ bool EventStatistics::handleKey(int key, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers & Qt::ControlModifier)
         return key == Qt::Key_Q && pressIfEnabled(tbQuery);
-    switch (key) {
-    case Qt::Key_Escape: return pressIfEnabled(tbExit);
-    case Qt::Key_PageUp: return pressIfEnabled(tbPrior);
-    case Qt::Key_PageDown: return pressIfEnabled(tbNext);
-    case Qt::Key_End: return pressIfEnabled(tbLast);
-    case Qt::Key_Home: return pressIfEnabled(tbFirst);
-    default: return false;
-    }
+    return pressListKey(key, navigationButtons(*this), tbExit);
 }
 
 } // namespace events

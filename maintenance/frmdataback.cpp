@@ -5,6 +5,7 @@
 #include "backupservice.h"
 #include "corva.h"
 #include "dberror.h"
+#include "dialogframe.h"
 #include "dlgselectpath.h"
 #include "dmdata.h"
 #include "keyfilter.h"
@@ -57,8 +58,7 @@ TFrmDataBack::TFrmDataBack(QWidget* parent)
     BackData->setIcon(resources::icon(u"backup"_s));
     RecoverData->setIcon(resources::icon(u"refresh"_s));
     Button2->setIcon(resources::icon(u"close"_s));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    widgets::setFixedDialogFrame(this);
 
     connect(BackData, &QPushButton::clicked, this, &TFrmDataBack::BackDataClick);
     connect(RecoverData, &QPushButton::clicked, this, &TFrmDataBack::RecoverDataClick);

@@ -3,6 +3,7 @@
 
 #include "corva.h"
 #include "dberror.h"
+#include "dialogframe.h"
 #include "dmdata.h"
 #include "keyfilter.h"
 #include "modalrunner.h"
@@ -55,8 +56,7 @@ TFrmDataClear::TFrmDataClear(QWidget* parent)
     Button2 = m_ui->Button2;
     Button3 = m_ui->Button3;
     Button4 = m_ui->Button4;
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    widgets::setFixedDialogFrame(this);
 
     QFont strip = m_ui->lblTitle->font();
     strip.setPointSizeF(strip.pointSizeF() * 1.5);

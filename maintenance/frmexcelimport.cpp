@@ -3,6 +3,7 @@
 
 #include "corva.h"
 #include "dberror.h"
+#include "dialogframe.h"
 #include "dlgeditcurlist.h"
 #include "dmdata.h"
 #include "importcodecheck.h"
@@ -105,9 +106,7 @@ TfrmExcelImport::TfrmExcelImport(QWidget* parent)
     Button3 = m_ui->Button3;
     Button4 = m_ui->Button4;
     Button5 = m_ui->Button5;
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(size());
+    widgets::makeFixedDialog(this);
 
     QFont welcome = m_ui->lblWelcome->font();
     welcome.setPointSizeF(welcome.pointSizeF() * 1.5);

@@ -4,6 +4,7 @@
 #include "checklist.h"
 #include "corva.h"
 #include "dberror.h"
+#include "dialogframe.h"
 #include "dmdata.h"
 #include "frmopergl.h"
 #include "keyfilter.h"
@@ -30,7 +31,7 @@ const QString UnreadableNotice
 } // namespace
 
 TFrmLimitGl::TFrmLimitGl(TfrmOperGl* list)
-    : QDialog(list, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(list),
       m_ui(std::make_unique<Ui::TFrmLimitGl>()),
       m_list(list)
 {
@@ -48,7 +49,7 @@ TFrmLimitGl::TFrmLimitGl(TfrmOperGl* list)
     BitBtn1 = m_ui->BitBtn1;
     BitBtn2 = m_ui->BitBtn2;
 
-    setFixedSize(629, 413);
+    widgets::makeFixedDialog(this, QSize(629, 413));
     cbXtFlag->setVisible(false);
     Image1->setPixmap(resources::icon(u"users"_s).pixmap(48, 48));
     BitBtn1->setIcon(resources::icon(u"save-grid"_s));

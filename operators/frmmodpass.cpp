@@ -4,6 +4,7 @@
 #include "appvalues.h"
 #include "corva.h"
 #include "dberror.h"
+#include "dialogframe.h"
 #include "dmdata.h"
 #include "keyfilter.h"
 #include "modalrunner.h"
@@ -19,7 +20,7 @@ using namespace Qt::StringLiterals;
 namespace operators {
 
 TfrmModPass::TfrmModPass(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent),
       m_ui(std::make_unique<Ui::TfrmModPass>())
 {
     m_ui->setupUi(this);
@@ -32,7 +33,7 @@ TfrmModPass::TfrmModPass(QWidget* parent)
     BitBtn1 = m_ui->BitBtn1;
     BitBtn2 = m_ui->BitBtn2;
 
-    setFixedSize(353, 249);
+    widgets::makeFixedDialog(this, QSize(353, 249));
     Image1->setPixmap(resources::icon(u"password"_s).pixmap(48, 48));
     QFont heading = Label1->font();
     heading.setBold(true);

@@ -4,6 +4,7 @@
 #include "corva.h"
 #include "dbgrideh.h"
 #include "dberror.h"
+#include "dialogframe.h"
 #include "dmdata.h"
 #include "frmlimitgl.h"
 #include "keyfilter.h"
@@ -29,7 +30,7 @@ db::Connection* sharedConnection()
 } // namespace
 
 TfrmOperGl::TfrmOperGl(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent),
       QryOperList(sharedConnection()),
       m_ui(std::make_unique<Ui::TfrmOperGl>())
 {
@@ -43,7 +44,7 @@ TfrmOperGl::TfrmOperGl(QWidget* parent)
     Button3 = m_ui->Button3;
     Button4 = m_ui->Button4;
 
-    setFixedSize(561, 377);
+    widgets::makeFixedDialog(this, QSize(561, 377));
     Button1->setIcon(resources::icon(u"add"_s));
     Button2->setIcon(resources::icon(u"edit"_s));
     Button3->setIcon(resources::icon(u"delete"_s));

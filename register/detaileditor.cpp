@@ -3,6 +3,7 @@
 #include "corva.h"
 #include "dataset.h"
 #include "dberror.h"
+#include "dialogframe.h"
 #include "dmdata.h"
 #include "equipmenthost.h"
 #include "keyfilter.h"
@@ -19,9 +20,7 @@ namespace reg {
 
 void setFixedEditorFrame(QDialog* dialog)
 {
-    dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    dialog->setFixedSize(dialog->sizeHint().expandedTo(dialog->size()));
+    widgets::makeFixedDialog(dialog, dialog->sizeHint().expandedTo(dialog->size()));
 }
 
 bool moveDetail(db::Dataset& list, int move)

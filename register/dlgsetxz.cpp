@@ -5,6 +5,7 @@
 #include "codetreeview.h"
 #include "corva.h"
 #include "dbgrideh.h"
+#include "dialogframe.h"
 #include "dmdata.h"
 #include "emptydate.h"
 #include "frmsetedit.h"
@@ -78,9 +79,7 @@ TDLGsetXZ::TDLGsetXZ(EquipmentHost* host, QWidget* parent)
     BitBtn1 = m_ui->BitBtn1;
     BitBtn2 = m_ui->BitBtn2;
 
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(size());
+    widgets::makeFixedDialog(this);
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({180, width() - 180});
     setUpGrid();

@@ -6,6 +6,7 @@
 #include "datetickedit.h"
 #include "detaileditor.h"
 #include "dberror.h"
+#include "dialogframe.h"
 #include "dmdata.h"
 #include "emptydate.h"
 #include "equipmenthost.h"
@@ -101,8 +102,7 @@ TfrmSETedit::TfrmSETedit(EquipmentHost* host, QWidget* parent)
     Button1 = m_ui->Button1;
     Button2 = m_ui->Button2;
 
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    widgets::setFixedDialogFrame(this);
     rceAmount->setDecimals(2);
     // The date pickers are no tab stops: Enter and Tab go from field to field past them.
     for (widgets::DateTickEdit* edit : {dtpBuildDate, dtpBuyDate}) {

@@ -1,6 +1,7 @@
 #include "frmreportgl.h"
 #include "ui_frmreportgl.h"
 
+#include "dialogframe.h"
 #include "modalrunner.h"
 #include "resources.h"
 
@@ -11,9 +12,7 @@ TFrmReportGl::TFrmReportGl(const MainWindowContext& main, QWidget* owner)
       m_entries(mainWindowEntries())
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(size());
+    widgets::makeFixedDialog(this);
     for (const CatalogueEntry* entry : std::as_const(m_entries))
         ui->ListBox1->addItem(entry->caption);
     ui->ListBox1->setCurrentRow(-1);

@@ -163,7 +163,7 @@ bool Connection::isOpen() const
     return m_impl != nullptr;
 }
 
-QString Connection::prepare(const QString& sql, const Params& params, QVariantList& values) const
+QString Connection::translate(const QString& sql, QStringList& names) const
 {
     if (!m_impl)
         throw DbError(QStringLiteral("the database is not connected"));
@@ -172,64 +172,57 @@ QString Connection::prepare(const QString& sql, const Params& params, QVariantLi
                            ? sqltext::PlaceholderStyle::DollarNumber
                            : sqltext::PlaceholderStyle::QuestionMark;
     const sqltext::ParameterScan scan = sqltext::scanParameters(translated, style);
-    if (scan.names.isEmpty())
-        return translated;
-    for (const QString& name : scan.names) {
+    names = scan.names;
+    return scan.names.isEmpty() ? translated : sqltext::applyEdits(translated, scan.edits);
+}
+
+QString Connection::prepare(const QString& sql, const Params& params, QVariantList& values) const
+{
+    QStringList names;
+    const QString text = translate(sql, names);
+    for (const QString& name : std::as_const(names)) {
         if (!params.contains(name))
             throw DbError(QStringLiteral("no value for parameter :") + name);
         values.append(params.value(name));
     }
-    return sqltext::applyEdits(translated, scan.edits);
+    return text;
+}
+
+void Connection::runOnServer(const std::function<void()>& run)
+{
+    m_impl->ensureAlive();
+    try {
+        run();
+    } catch (const DbError&) {
+        // A server that went away took its transaction with it.
+        if (m_impl->lostConnection())
+            m_inTransaction = false;
+        throw;
+    }
 }
 
 qint64 Connection::exec(const QString& sql, const Params& params)
 {
     QVariantList values;
     const QString text = prepare(sql, params, values);
-    m_impl->ensureAlive();
-    try {
-        return m_impl->exec(text, values);
-    } catch (const DbError&) {
-        if (m_impl->lostConnection())
-            m_inTransaction = false;
-        throw;
-    }
+    qint64 changed = 0;
+    runOnServer([&] { changed = m_impl->exec(text, values); });
+    return changed;
 }
 
 void Connection::execEach(const QString& sql, int runs,
                           const std::function<QVariantList(int run)>& valuesOf)
 {
-    if (!m_impl)
-        throw DbError(QStringLiteral("the database is not connected"));
-    const QString translated = m_dialect->translate(sql);
-    const auto style = m_settings.backend == Backend::Postgres
-                           ? sqltext::PlaceholderStyle::DollarNumber
-                           : sqltext::PlaceholderStyle::QuestionMark;
-    const sqltext::ParameterScan scan = sqltext::scanParameters(translated, style);
-    const QString text =
-        scan.names.isEmpty() ? translated : sqltext::applyEdits(translated, scan.edits);
-    m_impl->ensureAlive();
-    try {
-        m_impl->execEach(text, runs, valuesOf);
-    } catch (const DbError&) {
-        if (m_impl->lostConnection())
-            m_inTransaction = false;
-        throw;
-    }
+    QStringList names;
+    const QString text = translate(sql, names);
+    runOnServer([&] { m_impl->execEach(text, runs, valuesOf); });
 }
 
 void Connection::fetch(const QString& sql, const Params& params, RowStore& rows)
 {
     QVariantList values;
     const QString text = prepare(sql, params, values);
-    m_impl->ensureAlive();
-    try {
-        m_impl->fetch(text, values, rows);
-    } catch (const DbError&) {
-        if (m_impl->lostConnection())
-            m_inTransaction = false;
-        throw;
-    }
+    runOnServer([&] { m_impl->fetch(text, values, rows); });
 }
 
 qint64 Connection::lastInsertId()

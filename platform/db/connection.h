@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -84,7 +85,12 @@ public:
     QString qtConnectionName() const { return m_qtName; }
 
 private:
+    /// The statement in the backend's dialect with the backend's placeholders; `names` gets the
+    /// parameters in the order of their placeholders.
+    QString translate(const QString& sql, QStringList& names) const;
     QString prepare(const QString& sql, const Params& params, QVariantList& values) const;
+    /// Runs `run` against the server; a failure that lost the connection ends the transaction.
+    void runOnServer(const std::function<void()>& run);
 
     ConnectionSettings m_settings;
     std::unique_ptr<Dialect> m_dialect;
