@@ -2,6 +2,7 @@
 // The writes of the accessory and document editors: one t_setREC or t_fileREC row of an
 // equipment record. No widgets here.
 
+#include <QDate>
 #include <QString>
 
 namespace db {
@@ -27,7 +28,7 @@ struct AccessoryRecord
 /// A document as its editor saves it: texts trimmed, the date as "yyyy-MM-dd".
 struct DocumentRecord
 {
-    QString fileDate;
+    QString fileDate = QDate::currentDate().toString(u"yyyy-MM-dd");
     QString fileType;
     QString empName;
     QString fileName;

@@ -3,6 +3,9 @@
 // under it, and changing one column of chosen rows. No widgets here; the windows read their
 // controls into these values and show the outcome.
 
+#include "emptydate.h"
+
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -12,8 +15,9 @@ class Dataset;
 
 namespace reg {
 
-/// An equipment record as the editor saves it: texts trimmed, dates as "yyyy-MM-dd" (a date
-/// left empty as its empty text).
+/// An equipment record as the editor saves it: texts trimmed, dates as "yyyy-MM-dd". The dates
+/// start unset (the empty date) for building and buying, today for the start of use and the
+/// record, as in a new record of the editor.
 struct EquipmentRecord
 {
     QString code;
@@ -22,13 +26,13 @@ struct EquipmentRecord
     QString type;
     QString spec;
     QString factory;
-    QString buildDate;
-    QString buyDate;
+    QString buildDate = widgets::EmptyDateText();
+    QString buyDate = widgets::EmptyDateText();
     double amount = 0;
     double price = 0;
     QString unit;
     double originValue = 0;
-    QString beginDate;
+    QString beginDate = QDate::currentDate().toString(u"yyyy-MM-dd");
     QString address;
     QString useDept;
     QString useStatus;
@@ -36,7 +40,7 @@ struct EquipmentRecord
     QString useEmp;
     QString operEmp;
     QString memo2;
-    QString editDate;
+    QString editDate = QDate::currentDate().toString(u"yyyy-MM-dd");
     bool useFlag = false;
     double sz1 = 0;
     double totalPrice = 0;
