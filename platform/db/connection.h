@@ -84,7 +84,14 @@ public:
     QString qtConnectionName() const { return m_qtName; }
 
 private:
+    /// The statement as the backend takes it: translated, its ":name" parameters turned into the
+    /// backend's placeholders; `names` gets the parameters in the order they appear.
+    QString backendText(const QString& sql, QStringList& names) const;
+    /// backendText with the parameters' values taken from `params`, in that order.
     QString prepare(const QString& sql, const Params& params, QVariantList& values) const;
+    /// Runs one backend call for `sql`; a DbError it throws names `sql`, and a lost connection
+    /// ends the transaction this side holds open.
+    template <typename Call> auto onBackend(const QString& sql, Call&& call);
 
     ConnectionSettings m_settings;
     std::unique_ptr<Dialect> m_dialect;
