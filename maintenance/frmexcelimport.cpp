@@ -3,11 +3,13 @@
 
 #include "corva.h"
 #include "dberror.h"
+#include "dblog.h"
 #include "dlgeditcurlist.h"
 #include "dmdata.h"
 #include "importcodecheck.h"
 #include "keyfilter.h"
 #include "launcher.h"
+#include "maintenancelog.h"
 #include "modalrunner.h"
 #include "resources.h"
 
@@ -285,7 +287,7 @@ void TfrmExcelImport::importRows()
         else
             outcome = Outcome::Declined;
     } catch (const db::DbError& e) {
-        qWarning("import into %s failed: %s", qPrintable(FTargetTable), qPrintable(e.message()));
+        db::logError(lcMaintenance(), e, u"import into "_s + FTargetTable);
         outcome = Outcome::Failed;
     }
     QApplication::restoreOverrideCursor();
