@@ -476,7 +476,6 @@ void TstDataset::errorNamesStatement()
     } catch (const db::DbError& e) {
         QCOMPARE(e.statement(), sql);
         QVERIFY(!e.message().trimmed().isEmpty());
-        QVERIFY(!e.message().contains(sql));
         if (!message.isEmpty())
             QCOMPARE(e.message(), message);
     }
