@@ -1,13 +1,14 @@
 #include "benchbackup.h"
 
+#include "benchlog.h"
 #include "benchtiming.h"
 #include "connection.h"
 #include "dberror.h"
+#include "dblog.h"
 #include "maintenanceops.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <cstdio>
 
 namespace bench {
 
@@ -42,7 +43,7 @@ bool benchBackup(const QString& path, const QString& label)
                       .arg(label),
                   ours, "ms", floor);
     } catch (const db::DbError& e) {
-        std::fprintf(stderr, "backup: %s\n", qPrintable(e.message()));
+        db::logError(lcBench(), e, u"backup");
         return false;
     }
     return true;

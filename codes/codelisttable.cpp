@@ -4,6 +4,7 @@
 #include "dataset.h"
 #include "dberror.h"
 #include "sqlquote.h"
+#include "transaction.h"
 
 namespace codes {
 
@@ -175,22 +176,13 @@ void CodeListTable::send(db::Connection& connection) const
     const QList<Statement> batch = statements();
     if (batch.isEmpty())
         return;
-    connection.begin();
-    try {
+    db::runInTransaction(connection, [&] {
         for (const Statement& s : batch) {
             if (connection.exec(s.sql) == 0 && !s.conflictName.isNull())
-                throw db::DbError(u"“%1”已被其他用户修改或删除，请刷新后重试！"_s
-                                      .arg(s.conflictName));
+                throw db::DbError(
+                    u"“%1”已被其他用户修改或删除，请刷新后重试！"_s.arg(s.conflictName), s.sql);
         }
-        connection.commit();
-    } catch (const db::DbError&) {
-        try {
-            connection.rollback();
-        } catch (const db::DbError&) {
-            // The connection is gone; the first error is the one to report.
-        }
-        throw;
-    }
+    });
 }
 
 int CodeListTable::rowCount(const QModelIndex& parent) const

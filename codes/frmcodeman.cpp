@@ -2,9 +2,11 @@
 #include "ui_frmcodeman.h"
 
 #include "codelisttable.h"
+#include "codeslog.h"
 #include "corva.h"
 #include "dataset.h"
 #include "dberror.h"
+#include "dblog.h"
 #include "dmdata.h"
 #include "gridprint.h"
 #include "modalrunner.h"
@@ -283,6 +285,7 @@ bool TFrmCodeMan::sendBatch()
         m_rows->send(data::dmData->ADOcnn);
     } catch (const db::DbError& e) {
         // The changes stay pending until the next save sends them or cancel or refresh drops them.
+        db::logError(lcCodes(), e, u"saving the code list");
         corva::ShowMess(e.message(), corva::Error);
         return false;
     }

@@ -1,10 +1,12 @@
 #include "frmtreecodeman.h"
 #include "ui_frmtreecodeman.h"
 
+#include "codeslog.h"
 #include "codetree.h"
 #include "codetreeview.h"
 #include "corva.h"
 #include "dberror.h"
+#include "dblog.h"
 #include "dialogframe.h"
 #include "dlgentercaption.h"
 #include "dmdata.h"
@@ -177,7 +179,8 @@ bool TFrmTreeCodeMan::runOnQryPub(const QString& sql)
         q.setSql(sql);
         q.execSql();
         return true;
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        db::logError(lcCodes(), e, u"saving the tree");
         corva::ShowMess(ConnectFailed, corva::Error);
         return false;
     }
@@ -212,7 +215,8 @@ void TFrmTreeCodeMan::addNode(CodeNode* selected, int kind)
     try {
         // The code is taken before the name is asked, so a full level is refused at once.
         code = NextTreeCode(asChild && onRoot ? QString() : current.Code, FFlag, kind);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        db::logError(lcCodes(), e, u"taking the next tree code");
         corva::ShowMess(ConnectFailed, corva::Error);
         return;
     }

@@ -1,9 +1,11 @@
 #include "frmuserinfo.h"
 #include "ui_frmuserinfo.h"
 
+#include "codeslog.h"
 #include "corva.h"
 #include "dataset.h"
 #include "dberror.h"
+#include "dblog.h"
 #include "dialogframe.h"
 #include "dmdata.h"
 #include "keyfilter.h"
@@ -189,6 +191,7 @@ void TFrmUserInfo::BitBtn2Click()
         QryTable->setSql(orgInfoUpdateSql(info));
         QryTable->execSql();
     } catch (const db::DbError& e) {
+        db::logError(lcCodes(), e, u"saving the organisation's information");
         corva::ShowMess(u"保存失败，请检测数据库连接！\n"_s + e.message(), corva::Error);
     }
 }

@@ -3,8 +3,10 @@
 
 #include "appvalues.h"
 #include "corva.h"
+#include "datalog.h"
 #include "dbconnsettings.h"
 #include "dberror.h"
+#include "dblog.h"
 #include "endrequest.h"
 #include "frmsplash.h"
 #include "inifile.h"
@@ -50,7 +52,7 @@ void TdmData::upgradeRegister()
         upgradeSchema(ADOcnn);
     } catch (const db::DbError& e) {
         // The register works as it is; only the seeded layouts keep their earlier look.
-        qWarning("the register could not be upgraded: %s", qUtf8Printable(e.message()));
+        db::logError(lcData(), e, u"the register could not be upgraded");
     }
 }
 
@@ -73,8 +75,9 @@ void TdmData::DataModuleCreate()
         try {
             ADOcnn.open(settings->connectionSettings(app::ProgramFolder()));
             IsConnected = true;
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
             // The provider's own text is not shown; every failure asks the same question.
+            db::logError(lcData(), e, u"connecting to the database");
         }
     }
     if (IsConnected) {

@@ -1,9 +1,11 @@
 #include "dmdata.h"
 
-#include "dberror.h"
-#include "corva.h"
-#include "sqlquote.h"
 #include "appvalues.h"
+#include "corva.h"
+#include "datalog.h"
+#include "dberror.h"
+#include "dblog.h"
+#include "sqlquote.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -54,7 +56,8 @@ bool TdmData::DeleteById(const QString& table, qint64 id)
                             + QString::number(id));
         QryPub.execSql();
         return true;
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        db::logError(lcData(), e, u"DeleteById");
         corva::ShowMess(DeleteFailed, corva::Error);
         return false;
     }
@@ -66,7 +69,8 @@ bool TdmData::ExecSql(const QString& sql)
         prepare(QryPub, sql);
         QryPub.execSql();
         return true;
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        db::logError(lcData(), e, u"ExecSql");
         corva::ShowMess(OperationFailed, corva::Error);
         return false;
     }
@@ -80,7 +84,8 @@ QString TdmData::LookupText(const QString& sql)
         if (QryTemp.isEmpty() || QryTemp.fieldCount() == 0)
             return QString();
         return QryTemp.field(0).asString();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        db::logError(lcData(), e, u"LookupText");
         corva::ShowMess(OperationFailed, corva::Error);
         return QString();
     }
@@ -94,7 +99,8 @@ qint64 TdmData::LookupInt(const QString& sql)
         if (QryTemp.isEmpty() || QryTemp.fieldCount() == 0)
             return 0;
         return QryTemp.field(0).asInteger();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        db::logError(lcData(), e, u"LookupInt");
         corva::ShowMess(OperationFailed, corva::Error);
         return 0;
     }
@@ -111,7 +117,8 @@ bool TdmData::ReopenQuery(db::Dataset& query)
     try {
         query.open();
         return true;
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        db::logError(lcData(), e, u"OpenQuery");
         query.close();
         corva::ShowMess(OpenFailed, corva::Error);
         return false;
@@ -179,7 +186,8 @@ void TdmData::FillPickList(const QString& sql, QComboBox* list)
             if (!text.trimmed().isEmpty())
                 items.append(text);
         }
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        db::logError(lcData(), e, u"FillPickList");
         corva::ShowMess(OperationFailed, corva::Error);
         return;
     }
@@ -223,8 +231,9 @@ void TdmData::WriteLog(const QString& operation)
         QryTemp.setParam(QStringLiteral("OperDate"), now.date().toString(u"yyyy-MM-dd"));
         QryTemp.setParam(QStringLiteral("OperTime"), now.time().toString(u"hh:mm:ss"));
         QryTemp.execSql();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
         // A lost log row must never disturb the login it records.
+        db::logError(lcData(), e, u"WriteLog");
     }
 }
 

@@ -1,15 +1,18 @@
 #include "gridlayout.h"
 
 #include "corva.h"
+#include "datalog.h"
 #include "dataset.h"
 #include "dberror.h"
 #include "dbgrideh.h"
+#include "dblog.h"
 #include "dmdata.h"
 #include "frmdispfieldxz.h"
 #include "frmrowarrangegl.h"
 #include "gridseed.h"
 #include "modalrunner.h"
 #include "sqlquote.h"
+#include "transaction.h"
 
 #include <QDialog>
 
@@ -82,7 +85,8 @@ void LoadGridLayout(grid::DBGridEh* grid, const QString& gridName)
             }
             grid->appendColumn(c);
         }
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        db::logError(lcData(), e, u"LoadGridLayout "_s + gridName);
         corva::ShowMess(OperationFailed, corva::Error);
     }
 }
@@ -95,23 +99,37 @@ void AskSaveGridLayout(grid::DBGridEh* grid, const QString& gridName)
 
 void SaveGridLayout(grid::DBGridEh* grid, const QString& gridName)
 {
-    const QString name = db::sqlValue(gridName.toLower());
-    for (int i = 0; i < grid->columnCount(); ++i) {
-        const GridColumn c = grid->column(i);
-        const int footerType = c.footerKind == FooterKind::StaticText ? 1
-                               : c.footerKind == FooterKind::Sum      ? 2
-                                                                      : 0;
-        dmData->ExecSql(u"update cfg_grid set F_caption = '"_s + db::sqlValue(c.caption)
-                        + u"',F_width = "_s + QString::number(grid->columnWidth(i))
-                        + u",F_readonly = "_s + QString::number(c.readOnly ? 1 : 0)
-                        + u",F_visible = "_s + QString::number(c.visible ? 1 : 0)
-                        + u",F_order = "_s + QString::number(i) + u",F_alignMent = "_s
-                        + QString::number(alignmentCode(c.alignment))
-                        + u",F_displayFormat = '"_s + db::sqlValue(c.displayFormat)
-                        + u"',F_footerValue = '"_s + db::sqlValue(c.footerValue)
-                        + u"',F_footerType = "_s + QString::number(footerType)
-                        + u" where (F_name = '"_s + name + u"' and F_fieldname = '"_s
-                        + db::sqlValue(c.fieldName) + u"') "_s);
+    // All columns or none: a layout half written would mix the new order with the old one.
+    const QString update
+        = u"update cfg_grid set F_caption = :caption, F_width = :width, F_readonly = :readonly, "
+          u"F_visible = :visible, F_order = :order, F_alignMent = :alignment, "
+          u"F_displayFormat = :displayFormat, F_footerValue = :footerValue, "
+          u"F_footerType = :footerType where (F_name = :name and F_fieldname = :fieldName)"_s;
+    try {
+        db::runInTransaction(dmData->ADOcnn, [&] {
+            for (int i = 0; i < grid->columnCount(); ++i) {
+                const GridColumn c = grid->column(i);
+                const int footerType = c.footerKind == FooterKind::StaticText ? 1
+                    : c.footerKind == FooterKind::Sum                         ? 2
+                                                                              : 0;
+                db::Params params;
+                params.set(u"caption"_s, c.caption);
+                params.set(u"width"_s, grid->columnWidth(i));
+                params.set(u"readonly"_s, c.readOnly ? 1 : 0);
+                params.set(u"visible"_s, c.visible ? 1 : 0);
+                params.set(u"order"_s, i);
+                params.set(u"alignment"_s, alignmentCode(c.alignment));
+                params.set(u"displayFormat"_s, c.displayFormat);
+                params.set(u"footerValue"_s, c.footerValue);
+                params.set(u"footerType"_s, footerType);
+                params.set(u"name"_s, gridName.toLower());
+                params.set(u"fieldName"_s, c.fieldName);
+                dmData->ADOcnn.exec(update, params);
+            }
+        });
+    } catch (const db::DbError& e) {
+        db::logError(lcData(), e, u"SaveGridLayout "_s + gridName);
+        corva::ShowMess(OperationFailed, corva::Error);
     }
 }
 
@@ -154,8 +172,9 @@ void ApplySortOrder(grid::DBGridEh* grid, const QString& sortText)
     }
     try {
         rows->setSort(items.join(u','));
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
         // Only a malformed item gets here; the rows keep the order they had.
+        db::logError(lcData(), e, u"ApplySortOrder", QtDebugMsg);
         return;
     }
     // The titles show the sort now in force, and none when it was removed.

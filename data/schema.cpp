@@ -5,6 +5,7 @@
 #include "dataset.h"
 #include "dberror.h"
 #include "gridseed.h"
+#include "transaction.h"
 
 namespace data {
 
@@ -201,20 +202,6 @@ QList<TableDef> buildTables()
     return tables;
 }
 
-/// Runs `work` in a transaction of its own, rolled back when it throws.
-template <typename Work>
-void inTransaction(db::Connection& connection, Work work)
-{
-    connection.begin();
-    try {
-        work();
-        connection.commit();
-    } catch (...) {
-        connection.rollback();
-        throw;
-    }
-}
-
 qint64 countOf(db::Connection& connection, const QString& sql)
 {
     db::Dataset query(&connection);
@@ -288,7 +275,7 @@ void createSchema(db::Connection& connection)
 {
     if (connection.backend() == db::Backend::Postgres)
         connection.exec(u"create extension if not exists citext"_s);
-    inTransaction(connection, [&] {
+    db::runInTransaction(connection, [&] {
         for (const TableDef& table : registerTables()) {
             for (const QString& statement : connection.dialect().createTableSql(table))
                 connection.exec(statement);
@@ -298,7 +285,7 @@ void createSchema(db::Connection& connection)
 
 void seedSchema(db::Connection& connection)
 {
-    inTransaction(connection, [&] {
+    db::runInTransaction(connection, [&] {
         db::Params p;
         p.set(u"name"_s, u"admin"_s);
         p.set(u"password"_s, corva::SavePass(QString()));
@@ -335,7 +322,7 @@ void seedSchema(db::Connection& connection)
 
 void upgradeSchema(db::Connection& connection)
 {
-    inTransaction(connection, [&] { upgradeGridLayouts(connection); });
+    db::runInTransaction(connection, [&] { upgradeGridLayouts(connection); });
 }
 
 bool hasRegisterTables(db::Connection& connection)
@@ -368,7 +355,7 @@ bool hasRegisterTables(db::Connection& connection)
 
 void dropSchema(db::Connection& connection)
 {
-    inTransaction(connection, [&] {
+    db::runInTransaction(connection, [&] {
         for (const TableDef& table : registerTables())
             connection.exec(connection.dialect().dropTableSql(table.name));
     });

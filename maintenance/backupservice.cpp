@@ -2,7 +2,9 @@
 
 #include "corva.h"
 #include "dberror.h"
+#include "dblog.h"
 #include "dmdata.h"
+#include "maintenancelog.h"
 #include "maintenanceops.h"
 #include "schema.h"
 
@@ -71,7 +73,8 @@ bool BackupInto(const QString& file)
         WaitCursor wait;
         db::backupDatabase(data::dmData->ADOcnn, file);
         return true;
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        db::logError(lcMaintenance(), e, u"backup into "_s + file);
         corva::ShowMess(BackupFailed, corva::Error);
         return false;
     }
@@ -98,7 +101,8 @@ void CompactDatabase()
     try {
         db::compactDatabase(data::dmData->ADOcnn);
         corva::ShowMess(u"数据压缩成功！"_s, corva::Information);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        db::logError(lcMaintenance(), e, u"compacting the database");
         corva::ShowMess(u"数据压缩失败！"_s, corva::Error);
     }
 }

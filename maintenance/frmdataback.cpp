@@ -5,13 +5,15 @@
 #include "backupservice.h"
 #include "corva.h"
 #include "dberror.h"
+#include "dblog.h"
 #include "dialogframe.h"
 #include "dlgselectpath.h"
 #include "dmdata.h"
-#include "keyfilter.h"
 #include "endrequest.h"
 #include "inifile.h"
+#include "keyfilter.h"
 #include "launcher.h"
+#include "maintenancelog.h"
 #include "maintenanceops.h"
 #include "modalrunner.h"
 #include "resources.h"
@@ -165,7 +167,7 @@ void TFrmDataBack::restoreFrom(const QString& file)
             restored = true;
         } catch (const db::DbError& e) {
             // Reported to the user below, once the wait cursor is gone.
-            qWarning("restore from %s failed: %s", qPrintable(file), qPrintable(e.message()));
+            db::logError(lcMaintenance(), e, u"restore from "_s + file);
         }
     }
     if (!restored) {
@@ -190,7 +192,8 @@ void TFrmDataBack::reconnect()
     db::Connection& connection = data::dmData->ADOcnn;
     try {
         connection.open(db::ConnectionSettings(connection.settings()));
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        db::logError(lcMaintenance(), e, u"reconnecting after a restore");
         corva::ShowMess(ConnectionLost, corva::Error);
     }
 }

@@ -3,11 +3,14 @@
 
 #include "corva.h"
 #include "dberror.h"
+#include "dblog.h"
 #include "dialogframe.h"
 #include "dmdata.h"
 #include "keyfilter.h"
+#include "maintenancelog.h"
 #include "modalrunner.h"
 #include "resources.h"
+#include "transaction.h"
 
 #include <QCheckBox>
 
@@ -109,16 +112,16 @@ void TFrmDataClear::Button1Click()
 
     data::TdmData& dm = *data::dmData;
     try {
-        dm.ADOcnn.begin();
-        for (const QString& statement : ClearStatements(ticked)) {
-            dm.QryPub.close();
-            dm.QryPub.clearParams();
-            dm.QryPub.setSql(statement);
-            dm.QryPub.execSql();
-        }
-        dm.ADOcnn.commit();
-    } catch (const db::DbError&) {
-        dm.ADOcnn.rollback();
+        db::runInTransaction(dm.ADOcnn, [&] {
+            for (const QString& statement : ClearStatements(ticked)) {
+                dm.QryPub.close();
+                dm.QryPub.clearParams();
+                dm.QryPub.setSql(statement);
+                dm.QryPub.execSql();
+            }
+        });
+    } catch (const db::DbError& e) {
+        db::logError(lcMaintenance(), e, u"clearing data");
         corva::ShowMess(u"操作失败，请检查连接..."_s, corva::Error);
         return;
     }

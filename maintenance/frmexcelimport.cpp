@@ -3,12 +3,14 @@
 
 #include "corva.h"
 #include "dberror.h"
+#include "dblog.h"
 #include "dialogframe.h"
 #include "dlgeditcurlist.h"
 #include "dmdata.h"
 #include "importcodecheck.h"
 #include "keyfilter.h"
 #include "launcher.h"
+#include "maintenancelog.h"
 #include "modalrunner.h"
 #include "resources.h"
 
@@ -284,7 +286,7 @@ void TfrmExcelImport::importRows()
         else
             outcome = Outcome::Declined;
     } catch (const db::DbError& e) {
-        qWarning("import into %s failed: %s", qPrintable(FTargetTable), qPrintable(e.message()));
+        db::logError(lcMaintenance(), e, u"import into "_s + FTargetTable);
         outcome = Outcome::Failed;
     }
     QApplication::restoreOverrideCursor();

@@ -2,6 +2,7 @@
 // the window's keys and the commands that belong to the window itself.
 #include "frmmain.h"
 
+#include "aboutbox.h"
 #include "appvalues.h"
 #include "backupservice.h"
 #include "codetree.h"
@@ -60,7 +61,7 @@ struct ActionDef
 // Every action of the window with its caption and picture.
 const QList<ActionDef>& actionTable()
 {
-    static const QList<ActionDef> table{
+    static const QList<ActionDef> table {
         {u"Action101"_s, u"公司信息"_s, u"company"_s},
         {u"Action102"_s, u"更改密码"_s, u"password"_s},
         {u"Action103"_s, u"用户权限"_s, u"users"_s},
@@ -110,6 +111,7 @@ const QList<ActionDef>& actionTable()
         {u"N19"_s, u"每日一贴"_s, QString()},
         {u"N7"_s, u"自述文件"_s, QString()},
         {u"N41"_s, u"最新功能"_s, QString()},
+        {u"NAbout"_s, u"关于"_s, QString()},
         {u"N75"_s, u"更改所选设备的设备类型"_s, u"category"_s},
         {u"N80"_s, u"更改所选设备的使用部门"_s, u"department"_s},
         {u"Action901"_s, u"新增"_s, u"add"_s},
@@ -134,27 +136,27 @@ struct MenuDef
 
 const QList<MenuDef>& menuTable()
 {
-    static const QList<MenuDef> table{
+    static const QList<MenuDef> table {
         {u"mi100"_s, u"文件"_s,
-         {u"Action101"_s, u"Action102"_s, u"Action103"_s, QString(), u"Action104"_s,
-          u"Action105"_s, u"Action106"_s, QString(), u"N43"_s, u"N5"_s}},
+            {u"Action101"_s, u"Action102"_s, u"Action103"_s, QString(), u"Action104"_s,
+                u"Action105"_s, u"Action106"_s, QString(), u"N43"_s, u"N5"_s}},
         {u"mi200"_s, u"编辑"_s,
-         {u"Action201"_s, u"Action207"_s, u"Action202"_s, u"Action203"_s, QString(),
-          u"Action208"_s, u"Action209"_s, u"Action210"_s, QString(), u"Action204"_s,
-          u"Action205"_s, u"Action206"_s}},
+            {u"Action201"_s, u"Action207"_s, u"Action202"_s, u"Action203"_s, QString(),
+                u"Action208"_s, u"Action209"_s, u"Action210"_s, QString(), u"Action204"_s,
+                u"Action205"_s, u"Action206"_s}},
         {u"mi300"_s, u"输出"_s,
-         {u"Action301"_s, u"Action302"_s, QString(), u"Action303"_s, u"Action304"_s,
-          u"Action305"_s, u"Action306"_s, u"Action307"_s, QString(), u"Action308"_s,
-          u"Action309"_s, u"Action310"_s, u"Action311"_s}},
+            {u"Action301"_s, u"Action302"_s, QString(), u"Action303"_s, u"Action304"_s,
+                u"Action305"_s, u"Action306"_s, u"Action307"_s, QString(), u"Action308"_s,
+                u"Action309"_s, u"Action310"_s, u"Action311"_s}},
         {u"mi400"_s, u"统计"_s,
-         {u"Action401"_s, QString(), u"Action402"_s, u"Action403"_s, u"Action404"_s}},
+            {u"Action401"_s, QString(), u"Action402"_s, u"Action403"_s, u"Action404"_s}},
         {u"mi500"_s, u"数据"_s,
-         {u"Action501"_s, u"N73"_s, u"Action502"_s, u"Action503"_s, QString(), u"Action504"_s,
-          u"Action505"_s}},
+            {u"Action501"_s, u"N73"_s, u"Action502"_s, u"Action503"_s, QString(), u"Action504"_s,
+                u"Action505"_s}},
         {u"mi600"_s, u"视图"_s, {u"nshitu1"_s, u"nshitu2"_s, u"nshitu3"_s}},
         {u"mi700"_s, u"工具"_s, {u"N24"_s, u"N25"_s}},
         {u"mi800"_s, u"帮助"_s,
-         {u"N8"_s, u"N19"_s, u"N30"_s, QString(), u"N7"_s, u"N41"_s}},
+            {u"N8"_s, u"N19"_s, u"N30"_s, QString(), u"N7"_s, u"N41"_s, QString(), u"NAbout"_s}},
     };
     return table;
 }
@@ -375,6 +377,7 @@ void TFrmMain::connectCommands()
     connect(action(u"Action401"_s), &QAction::triggered, this,
             [this] { reports::ShowStatistics(this); });
     connect(action(u"N5"_s), &QAction::triggered, this, &QWidget::close);
+    connect(action(u"NAbout"_s), &QAction::triggered, this, [this] { app::ShowAbout(this); });
     connect(action(u"ToolButton10"_s), &QAction::triggered, this, &QWidget::close);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] {
         QAction* toggle = action(u"nshitu2"_s);

@@ -4,11 +4,13 @@
 #include "checklist.h"
 #include "corva.h"
 #include "dberror.h"
+#include "dblog.h"
 #include "dialogframe.h"
 #include "dmdata.h"
 #include "frmopergl.h"
 #include "keyfilter.h"
 #include "modalrunner.h"
+#include "operatorslog.h"
 #include "operatorstore.h"
 #include "resources.h"
 
@@ -209,7 +211,8 @@ void TFrmLimitGl::BitBtn1Click()
     record.rights = CheckedRights();
     try {
         saveOperator(dm->QryPub, EditMode == 0 ? 0 : EditId, record);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        db::logError(lcOperators(), e, u"saving an operator");
         corva::ShowMess(u"保存失败，请检测数据库连接！"_s, corva::Error);
         return;
     }

@@ -4,10 +4,12 @@
 #include "appvalues.h"
 #include "corva.h"
 #include "dberror.h"
+#include "dblog.h"
 #include "dialogframe.h"
 #include "dmdata.h"
 #include "keyfilter.h"
 #include "modalrunner.h"
+#include "operatorslog.h"
 #include "operatorstore.h"
 #include "resources.h"
 
@@ -66,7 +68,8 @@ void TfrmModPass::BitBtn1Click()
                        == corva::Yes)
                 outcome = changeTo(UnreadableStored::Replace);
             tell(outcome);
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
+            db::logError(lcOperators(), e, u"changing the password");
             corva::ShowMess(u"更改口令失败，请检测数据库连接！"_s, corva::Error);
         }
     }

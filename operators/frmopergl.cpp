@@ -2,13 +2,15 @@
 #include "ui_frmopergl.h"
 
 #include "corva.h"
-#include "dbgrideh.h"
 #include "dberror.h"
+#include "dbgrideh.h"
+#include "dblog.h"
 #include "dialogframe.h"
 #include "dmdata.h"
 #include "frmlimitgl.h"
 #include "keyfilter.h"
 #include "modalrunner.h"
+#include "operatorslog.h"
 #include "operatorstore.h"
 #include "resources.h"
 
@@ -137,7 +139,8 @@ void TfrmOperGl::Button3Click()
     const int position = QryOperList.recNo();
     try {
         deleteOperator(data::dmData->QryPub, QryOperList.field(u"F_ID"_s).asInteger());
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        db::logError(lcOperators(), e, u"deleting an operator");
         corva::ShowMess(u"删除失败，请检测数据库连接！"_s, corva::Error);
         return;
     }

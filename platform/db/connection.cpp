@@ -1,6 +1,7 @@
 #include "connection.h"
 #include "backend_p.h"
 #include "dberror.h"
+#include "dblog.h"
 #include "sqlitelockguard.h"
 #include "sqltext.h"
 
@@ -163,40 +164,45 @@ bool Connection::isOpen() const
     return m_impl != nullptr;
 }
 
-QString Connection::translate(const QString& sql, QStringList& names) const
+QString Connection::backendText(const QString& sql, QStringList& names) const
 {
     if (!m_impl)
-        throw DbError(QStringLiteral("the database is not connected"));
+        throw DbError(QStringLiteral("the database is not connected"), sql);
     const QString translated = m_dialect->translate(sql);
     const auto style = m_settings.backend == Backend::Postgres
                            ? sqltext::PlaceholderStyle::DollarNumber
                            : sqltext::PlaceholderStyle::QuestionMark;
-    const sqltext::ParameterScan scan = sqltext::scanParameters(translated, style);
-    names = scan.names;
-    return scan.names.isEmpty() ? translated : sqltext::applyEdits(translated, scan.edits);
+    sqltext::ParameterScan scan = sqltext::scanParameters(translated, style);
+    if (scan.names.isEmpty())
+        return translated;
+    names = std::move(scan.names);
+    return sqltext::applyEdits(translated, scan.edits);
 }
 
 QString Connection::prepare(const QString& sql, const Params& params, QVariantList& values) const
 {
     QStringList names;
-    const QString text = translate(sql, names);
+    const QString text = backendText(sql, names);
     for (const QString& name : std::as_const(names)) {
         if (!params.contains(name))
-            throw DbError(QStringLiteral("no value for parameter :") + name);
+            throw DbError(QStringLiteral("no value for parameter :") + name, sql);
         values.append(params.value(name));
     }
     return text;
 }
 
-void Connection::runOnServer(const std::function<void()>& run)
+template <typename Call> auto Connection::onBackend(const QString& sql, Call&& call)
 {
-    m_impl->ensureAlive();
+    bool alive = false;
     try {
-        run();
-    } catch (const DbError&) {
-        // A server that went away took its transaction with it.
-        if (m_impl->lostConnection())
+        m_impl->ensureAlive();
+        alive = true;
+        return call();
+    } catch (DbError& e) {
+        if (alive && m_impl->lostConnection())
             m_inTransaction = false;
+        if (e.statement().isEmpty())
+            e.setStatement(sql);
         throw;
     }
 }
@@ -205,24 +211,24 @@ qint64 Connection::exec(const QString& sql, const Params& params)
 {
     QVariantList values;
     const QString text = prepare(sql, params, values);
-    qint64 changed = 0;
-    runOnServer([&] { changed = m_impl->exec(text, values); });
-    return changed;
+    return onBackend(sql, [&] { return m_impl->exec(text, values); });
 }
 
 void Connection::execEach(const QString& sql, int runs,
                           const std::function<QVariantList(int run)>& valuesOf)
 {
+    // The values come from valuesOf in the order the parameters appear, so their names are not
+    // needed here.
     QStringList names;
-    const QString text = translate(sql, names);
-    runOnServer([&] { m_impl->execEach(text, runs, valuesOf); });
+    const QString text = backendText(sql, names);
+    onBackend(sql, [&] { m_impl->execEach(text, runs, valuesOf); });
 }
 
 void Connection::fetch(const QString& sql, const Params& params, RowStore& rows)
 {
     QVariantList values;
     const QString text = prepare(sql, params, values);
-    runOnServer([&] { m_impl->fetch(text, values, rows); });
+    onBackend(sql, [&] { m_impl->fetch(text, values, rows); });
 }
 
 qint64 Connection::lastInsertId()
@@ -290,8 +296,9 @@ void Connection::commit()
     } catch (const DbError&) {
         try {
             exec(QStringLiteral("rollback"));
-        } catch (const DbError&) {
+        } catch (const DbError& e) {
             // Nothing was left open (a lost connection took the transaction with it).
+            logError(lcDb(), e, u"rolling back after a refused commit", QtInfoMsg);
         }
         throw;
     }
@@ -308,8 +315,9 @@ void Connection::rollback()
     }
     try {
         exec(QStringLiteral("rollback"));
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         // A rollback that fails leaves nothing to undo: the server dropped the transaction.
+        logError(lcDb(), e, u"rolling back", QtInfoMsg);
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -85,12 +84,14 @@ public:
     QString qtConnectionName() const { return m_qtName; }
 
 private:
-    /// The statement in the backend's dialect with the backend's placeholders; `names` gets the
-    /// parameters in the order of their placeholders.
-    QString translate(const QString& sql, QStringList& names) const;
+    /// The statement as the backend takes it: translated, its ":name" parameters turned into the
+    /// backend's placeholders; `names` gets the parameters in the order they appear.
+    QString backendText(const QString& sql, QStringList& names) const;
+    /// backendText with the parameters' values taken from `params`, in that order.
     QString prepare(const QString& sql, const Params& params, QVariantList& values) const;
-    /// Runs `run` against the server; a failure that lost the connection ends the transaction.
-    void runOnServer(const std::function<void()>& run);
+    /// Runs one backend call for `sql`; a DbError it throws names `sql`, and a lost connection
+    /// ends the transaction this side holds open.
+    template <typename Call> auto onBackend(const QString& sql, Call&& call);
 
     ConnectionSettings m_settings;
     std::unique_ptr<Dialect> m_dialect;

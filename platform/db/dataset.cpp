@@ -1,6 +1,7 @@
 #include "dataset.h"
 #include "backend_p.h"
 #include "dberror.h"
+#include "dblog.h"
 #include "sqltext.h"
 
 #include <QCollator>
@@ -487,6 +488,7 @@ void Dataset::followMaster()
     try {
         open();
     } catch (const DbError& e) {
+        logError(lcDb(), e, u"following the master row");
         Q_EMIT linkFailed(e.message());
     }
 }

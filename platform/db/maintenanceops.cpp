@@ -2,6 +2,7 @@
 #include "backend_p.h"
 #include "connection.h"
 #include "dberror.h"
+#include "dblog.h"
 #include "maintenance_p.h"
 #include "sqlitelockguard.h"
 #include "sqlquote.h"
@@ -214,8 +215,9 @@ void reopen(Connection& connection, const ConnectionSettings& settings)
 {
     try {
         connection.open(settings);
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         // Left closed: the caller sees isOpen() false and tells the user to start again.
+        logError(lcDb(), e, u"reconnecting after a restore");
     }
 }
 

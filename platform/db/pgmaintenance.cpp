@@ -2,6 +2,7 @@
 // a new database that replaces the old one by renaming, so the register is never half restored.
 #include "backend_p.h"
 #include "dberror.h"
+#include "dblog.h"
 #include "maintenance_p.h"
 #include "maintenanceops.h"
 #include "sqlquote.h"
@@ -129,9 +130,11 @@ void swapIn(Connection& admin, const QString& database, const QString& restored,
                 admin.exec(QStringLiteral("alter database ") + identifier(database)
                            + QStringLiteral(" rename to ") + identifier(replaced));
                 break;
-            } catch (const DbError&) {
+            } catch (const DbError& e) {
                 if (attempt == 50)
                     throw;
+                // Sessions that were just ended may still hold the database for a moment.
+                logError(lcDb(), e, u"renaming the database, tried again", QtDebugMsg);
                 QThread::msleep(100);
             }
         }
@@ -150,8 +153,9 @@ void swapIn(Connection& admin, const QString& database, const QString& restored,
     }
     try {
         admin.exec(QStringLiteral("drop database ") + identifier(replaced));
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         // The restore is in place; the old copy is dropped by the next restore before it starts.
+        logError(lcDb(), e, u"dropping the replaced database", QtInfoMsg);
     }
 }
 
@@ -212,8 +216,9 @@ void restorePostgres(Connection& connection, const QString& file,
     auto dropRestored = [&](Connection& on) {
         try {
             on.exec(QStringLiteral("drop database if exists ") + identifier(restored));
-        } catch (const DbError&) {
+        } catch (const DbError& e) {
             // Only a leftover copy; the next restore drops it before it starts.
+            logError(lcDb(), e, u"dropping the restored copy", QtInfoMsg);
         }
     };
     try {

@@ -2,6 +2,8 @@
 
 #include "dataset.h"
 #include "dberror.h"
+#include "dblog.h"
+#include "gridlog.h"
 #include "gridmodel_p.h"
 #include "gridparts_p.h"
 
@@ -98,8 +100,9 @@ void DBGridEh::Private::viewRowChanged(const QModelIndex& current)
     const bool was = std::exchange(syncing, true);
     try {
         ds->moveTo(current.row());
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
         // The row being left could not be posted: the dataset stays where it was.
+        db::logError(lcGrid(), e, u"posting the row being left");
     }
     syncing = was;
     if (ds->recNo() != current.row())

@@ -2,6 +2,8 @@
 
 #include "dataset.h"
 #include "dberror.h"
+#include "dblog.h"
+#include "reportlog.h"
 
 namespace report {
 
@@ -14,6 +16,8 @@ QString DatasetSource::prepareForUse()
     try {
         m_dataset->open();
     } catch (const db::DbError& e) {
+        // The caller shows the returned text with the report; the log keeps the statement too.
+        db::logError(lcReport(), e, u"opening the dataset of a report");
         return e.message();
     }
     return {};

@@ -1,15 +1,17 @@
 #include "tst_startup.h"
 
+#include "aboutbox.h"
 #include "appvalues.h"
 #include "corva.h"
+#include "dberror.h"
 #include "dmdata.h"
 #include "endrequest.h"
-#include "dberror.h"
 #include "frmmain.h"
-#include "modalrunner.h"
-#include "schema.h"
 #include "frmsplash.h"
 #include "launcher.h"
+#include "logfile.h"
+#include "modalrunner.h"
+#include "schema.h"
 #include "scriptedmessages.h"
 #include "startup.h"
 #include "testdb.h"
@@ -18,12 +20,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -284,6 +287,45 @@ void TstStartup::goodDatabase()
     watchdog.start(5000);
     QCOMPARE(QCoreApplication::exec(), 0);
     QCOMPARE(m_launcher->started(), QStringList{u"dblink"_s});
+    QVERIFY(messages.log().isEmpty());
+}
+
+void TstStartup::aboutBox()
+{
+    const QFileInfo file(m_dir->filePath(u"eq.db"_s));
+    prepareDatabase({db::Backend::Sqlite, QString(), file.filePath(), QString(), QString()});
+    writeConfig("[DBconn]\ndriver=sqlite\nDatabase=eq.db\n");
+    app::SetLogFilePath(m_dir->filePath(u"logs/eqreg.log"_s));
+    ScriptedMessages messages;
+    app::Session session;
+    {
+        widgets::ScopedModalHandler login(logInAs(u"admin"_s));
+        QVERIFY(app::StartUp(session));
+    }
+    reg::TFrmMain* main = session.mainWindow.get();
+    QAction* about = main->action(u"NAbout"_s);
+    QVERIFY(about);
+    QCOMPARE(about->text(), u"关于"_s);
+    QCOMPARE(main->menu(u"mi800"_s)->actions().last(), about);
+
+    QString title;
+    QString text;
+    {
+        widgets::ScopedModalHandler box([&](QDialog& dialog) {
+            auto* shown = qobject_cast<QMessageBox*>(&dialog);
+            if (shown) {
+                title = shown->windowTitle();
+                text = shown->text();
+            }
+            return int(QMessageBox::Ok);
+        });
+        about->trigger();
+    }
+    app::SetLogFilePath(QString());
+    QCOMPARE(title, u"关于"_s);
+    QCOMPARE(text,
+        u"澄朔设备管理软件(企业版)\n版本 2.05\n日志文件："_s
+            + QDir::toNativeSeparators(m_dir->filePath(u"logs/eqreg.log"_s)));
     QVERIFY(messages.log().isEmpty());
 }
 

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void configurationError_data();
     void configurationError();
     void wrongPostgresPassword();
+    void aboutBox();
     void goodDatabase_data();
     void goodDatabase();
     void loginCancelledEndsTheProgram();

@@ -10,6 +10,7 @@
 #include "modalrunner.h"
 #include "scriptedmessages.h"
 #include "shownmessages.h"
+#include "templog.h"
 
 #include <QHeaderView>
 #include <QPrintPreviewDialog>
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -428,6 +430,35 @@ void TstCodeMan::failedDeleteStaysPending()
     // The next save sends it.
     run(*w, {u"rename:0:说明"_s, u"save"_s});
     QCOMPARE(stored(u"filetype"_s), QStringList{u"说明"_s});
+}
+
+void TstCodeMan::failedSaveIsLogged()
+{
+    insertCode(u"filetype"_s, u"图纸"_s);
+    eqtest::TemporaryLog log;
+    ScriptedMessages messages;
+    auto w = openWindow(5);
+    run(*w, {u"new:说明书"_s});
+    db::Connection& cnn = data::dmData->ADOcnn;
+    cnn.exec(u"alter table t_code rename to t_code_away"_s);
+    w->tbSaveClick();
+    cnn.exec(u"alter table t_code_away rename to t_code"_s);
+    // The changes stay pending; the first statement of their batch is the one that failed.
+    const QStringList statements = w->QryTableRows()->batchStatements();
+    QVERIFY(!statements.isEmpty());
+
+    // The user sees the database's message; the log has it too, with the statement.
+    QCOMPARE(messages.log().size(), 1);
+    const QString shownText = messages.log().first().text;
+    const QString backendFirstLine = shownText.section(u'\n', 0, 0).trimmed();
+    QVERIFY(!backendFirstLine.isEmpty());
+    const QStringList lines = log.text().split(u'\n');
+    const auto logged = std::find_if(lines.cbegin(), lines.cend(), [&](const QString& line) {
+        return line.contains(u" eq.codes: "_s) && line.contains(backendFirstLine)
+            && line.contains(statements.first().trimmed());
+    });
+    QVERIFY2(logged != lines.cend(), qPrintable(log.text()));
+    QVERIFY(logged->contains(u" warning "_s));
 }
 
 void TstCodeMan::keys_data()

@@ -31,6 +31,7 @@ private Q_SLOTS:
     void conflicts_data();
     void conflicts();
     void failedDeleteStaysPending();
+    void failedSaveIsLogged();
     void keys_data();
     void keys();
     void typingInTheGrid();

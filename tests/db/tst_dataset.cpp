@@ -423,6 +423,64 @@ void TstDataset::execEachRunsEveryRow()
     QCOMPARE(ds.recordCount(), 3);
 }
 
+enum class FailingCall { Fetch, Exec, ExecEach };
+
+void TstDataset::errorNamesStatement_data()
+{
+    QTest::addColumn<int>("call");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("message"); // the start of our own text; empty: the backend's
+    // The statement is the program's own text, before the dialect rewrote isNull.
+    QTest::newRow("fetch, no such column")
+        << int(FailingCall::Fetch) << QStringLiteral("select isNull(F_missing, 0) from t_items")
+        << QString();
+    QTest::newRow("fetch, no such table")
+        << int(FailingCall::Fetch) << QStringLiteral("select F_code from t_missing") << QString();
+    QTest::newRow("exec, text too long")
+        << int(FailingCall::Exec) << QStringLiteral("insert into t_items(F_code) values(:code)")
+        << QString();
+    QTest::newRow("exec, no value for a parameter")
+        << int(FailingCall::Exec) << QStringLiteral("update t_items set F_name = :missing")
+        << QStringLiteral("no value for parameter :missing");
+    QTest::newRow("execEach, text too long in the second run")
+        << int(FailingCall::ExecEach) << QStringLiteral("insert into t_items(F_code) values(:code)")
+        << QString();
+}
+
+void TstDataset::errorNamesStatement()
+{
+    QFETCH(int, call);
+    QFETCH(QString, sql);
+    QFETCH(QString, message);
+    const QString tooLong(300, QLatin1Char('x'));
+    try {
+        switch (FailingCall(call)) {
+        case FailingCall::Fetch: {
+            db::Dataset ds(m_conn.get());
+            ds.setSql(sql);
+            ds.open();
+            break;
+        }
+        case FailingCall::Exec: {
+            db::Params params;
+            params.set(QStringLiteral("code"), tooLong);
+            m_conn->exec(sql, params);
+            break;
+        }
+        case FailingCall::ExecEach:
+            m_conn->execEach(sql, 2,
+                [&](int run) { return QVariantList {run == 1 ? tooLong : QStringLiteral("ok")}; });
+            break;
+        }
+        QFAIL("the statement did not fail");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.statement(), sql);
+        QVERIFY(!e.message().trimmed().isEmpty());
+        if (!message.isEmpty())
+            QCOMPARE(e.message(), message);
+    }
+}
+
 void TstDataset::modelOverDataset()
 {
     for (int i = 0; i < 5; ++i)

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void identityNeverReused();
     void rollbackUndoes();
     void execEachRunsEveryRow();
+    void errorNamesStatement_data();
+    void errorNamesStatement();
     void modelOverDataset();
     void lostServerComesBack();
 

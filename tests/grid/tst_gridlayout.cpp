@@ -241,27 +241,35 @@ void TstGridLayout::loadError()
     QCOMPARE(describe(g.columns()), describe(designed));
 }
 
-void TstGridLayout::saveGoesOnAfterFailure()
+void TstGridLayout::failedSaveKeepsLayout_data()
 {
+    QTest::addColumn<QList<int>>("tooLong");
+    QTest::newRow("one column in the middle") << QList<int> {1};
+    QTest::newRow("two columns") << QList<int> {1, 3};
+}
+
+void TstGridLayout::failedSaveKeepsLayout()
+{
+    QFETCH(QList<int>, tooLong);
     DBGridEh g;
     data::LoadGridLayout(&g, u"detail1"_s);
-    GridColumn tooLong = g.column(1);
-    tooLong.caption = QString(101, u'长'); // F_caption holds 100 characters
-    g.setColumn(1, tooLong);
-    GridColumn renamed = g.column(2);
-    renamed.caption = u"型号"_s;
-    g.setColumn(2, renamed);
     GridColumn first = g.column(0);
     first.caption = u"编号"_s;
     g.setColumn(0, first);
+    for (int i : tooLong) {
+        GridColumn c = g.column(i);
+        c.caption = QString(101, u'长'); // F_caption holds 100 characters
+        g.setColumn(i, c);
+    }
+    GridColumn renamed = g.column(2);
+    renamed.caption = u"型号"_s;
+    g.setColumn(2, renamed);
+    const QStringList before = cfgRows(m_dm->ADOcnn);
 
     ScriptedMessages messages;
     data::SaveGridLayout(&g, u"detail1"_s);
     QCOMPARE(messages.log(), (QList<ShownMessage>{{OperationFailed, corva::Error}}));
-
-    DBGridEh loaded;
-    data::LoadGridLayout(&loaded, u"detail1"_s);
-    QCOMPARE(loaded.column(0).caption, u"编号"_s);
-    QCOMPARE(loaded.column(1).caption, u"配件名称"_s);
-    QCOMPARE(loaded.column(2).caption, u"型号"_s);
+    // Neither the columns before the failure nor those after it were written.
+    QCOMPARE(cfgRows(m_dm->ADOcnn), before);
+    QVERIFY(!m_dm->ADOcnn.inTransaction());
 }

@@ -29,7 +29,8 @@ private Q_SLOTS:
     void noRows();
     void sameOrder();
     void loadError();
-    void saveGoesOnAfterFailure();
+    void failedSaveKeepsLayout_data();
+    void failedSaveKeepsLayout();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;

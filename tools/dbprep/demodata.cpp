@@ -2,6 +2,7 @@
 
 #include "connection.h"
 #include "dataset.h"
+#include "transaction.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -704,8 +705,7 @@ DemoData::DemoData(int equipmentCount, std::uint32_t seed)
 DemoSummary DemoData::fill(db::Connection& connection)
 {
     Filler filler(connection, m_seed);
-    connection.begin();
-    try {
+    db::runInTransaction(connection, [&] {
         filler.trees();
         filler.codes();
         filler.equipment(m_count);
@@ -716,11 +716,7 @@ DemoSummary DemoData::fill(db::Connection& connection)
             filler.transfers(m_count * 3 / 20 + 1);
             filler.acceptances(m_count * 3 / 10 + 1);
         }
-        connection.commit();
-    } catch (...) {
-        connection.rollback();
-        throw;
-    }
+    });
     return filler.summary;
 }
 

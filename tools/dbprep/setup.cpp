@@ -5,6 +5,8 @@
 #include "corva.h"
 #include "dataset.h"
 #include "dberror.h"
+#include "dblog.h"
+#include "dbpreplog.h"
 #include "demodata.h"
 #include "inifile.h"
 #include "schema.h"
@@ -144,6 +146,7 @@ SetupOutcome prepareDatabase(const db::ConnectionSettings& settings, const Setup
         }
         return {Done, message};
     } catch (const db::DbError& e) {
+        db::logError(lcDbprep(), e, u"setting up the database");
         return {Failed, u"数据库 %1 建立失败：%2"_s.arg(name, e.message())};
     }
 }
