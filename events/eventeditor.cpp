@@ -2,6 +2,7 @@
 
 #include "corva.h"
 #include "dberror.h"
+#include "dblog.h"
 #include "detaileditor.h"
 #include "dlgsetxz.h"
 #include "dmdata.h"
@@ -10,6 +11,7 @@
 #include "modalrunner.h"
 #include "pickedit.h"
 #include "sqlquote.h"
+#include "eventslog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -125,7 +127,8 @@ void EventEditor::Button1Click()
                              recordValues()};
     try {
         saveEvent(data::dmData->QryPub, m_frame.kind, key, record);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        db::logError(lcEvents(), e, u"saving a "_s + m_frame.recordName);
         corva::ShowMess(SaveFailed, corva::Error);
         return;
     }

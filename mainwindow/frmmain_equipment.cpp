@@ -6,12 +6,14 @@
 #include "corva.h"
 #include "dbgrideh.h"
 #include "dberror.h"
+#include "dblog.h"
 #include "detaileditor.h"
 #include "dlgentercaption.h"
 #include "dmdata.h"
 #include "equipmentstore.h"
 #include "frmsetedit.h"
 #include "frmtreecodeman.h"
+#include "mainwindowlog.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -99,7 +101,8 @@ void TFrmMain::Action203Execute()
     const qint64 owner = detailOwnerKey(QryMain);
     try {
         deleteEquipment(data::dmData->QryPub, id, owner);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        db::logError(reg::lcMainWindow(), e, u"deleting equipment");
         corva::ShowMess(OperationFailed, corva::Error);
         return;
     }
@@ -145,7 +148,8 @@ void bulkChange(TFrmMain* main, const BulkChange& change)
     }
     try {
         changeEquipmentColumn(main->QryMain, rows, change.column, value);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        db::logError(reg::lcMainWindow(), e, u"changing a column of the chosen equipment");
         corva::ShowMess(OperationFailed, corva::Error);
     }
 }

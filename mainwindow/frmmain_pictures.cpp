@@ -6,12 +6,14 @@
 
 #include "corva.h"
 #include "dberror.h"
+#include "dblog.h"
 #include "dlgeditcurlist.h"
 #include "dmdata.h"
 #include "frmimagedisp.h"
 #include "modalrunner.h"
 #include "picturestore.h"
 #include "thumbnails.h"
+#include "mainwindowlog.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -102,7 +104,8 @@ bool TFrmMain::postPicture(const QList<std::pair<QString, QVariant>>& values)
             QryDetail2.setValue(field, value);
         QryDetail2.post();
         return true;
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        db::logError(reg::lcMainWindow(), e, u"writing a picture row");
         QryDetail2.cancel();
         corva::ShowMess(SaveFailed, corva::Error);
         return false;
@@ -132,7 +135,8 @@ void TFrmMain::AddPicture()
     try {
         insertPicture(data::dmData->QryPub, QryMain.field(u"F_ID"_s).asInteger(), name,
                       pictureExtension(path), image);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        db::logError(reg::lcMainWindow(), e, u"storing a picture");
         corva::ShowMess(SaveFailed, corva::Error);
     }
     reopenPictures();

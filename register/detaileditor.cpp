@@ -3,11 +3,13 @@
 #include "corva.h"
 #include "dataset.h"
 #include "dberror.h"
+#include "dblog.h"
 #include "dialogframe.h"
 #include "dmdata.h"
 #include "equipmenthost.h"
 #include "keyfilter.h"
 #include "modalrunner.h"
+#include "registerlog.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -156,7 +158,8 @@ void DetailRecordEditor::Button1Click()
         key = EditMode ? rows.field(u"F_ID"_s).asInteger() : 0;
         saveFields(data::dmData->QryPub, key,
                    EditMode ? 0 : detailOwnerKey(m_host->equipmentList()));
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        db::logError(lcRegister(), e, u"saving a row of "_s + m_frame.recordName);
         corva::ShowMess(u"保存失败，请检测数据库连接！"_s, corva::Error);
         return;
     }

@@ -6,6 +6,7 @@
 #include "datetickedit.h"
 #include "detaileditor.h"
 #include "dberror.h"
+#include "dblog.h"
 #include "dialogframe.h"
 #include "dmdata.h"
 #include "emptydate.h"
@@ -18,6 +19,7 @@
 #include "numberedit.h"
 #include "pickedit.h"
 #include "sqlquote.h"
+#include "registerlog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -366,7 +368,8 @@ qint64 TfrmSETedit::saveRecord()
             return insertEquipment(query, m_host->editId(), record());
         updateEquipment(query, currentId(), m_host->editId(), record());
         return m_host->editId();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        db::logError(lcRegister(), e, u"saving equipment");
         corva::ShowMess(u"保存失败，请检测数据库连接！"_s, corva::Error);
         return 0;
     }

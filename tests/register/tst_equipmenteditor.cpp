@@ -18,6 +18,7 @@
 #include "numberedit.h"
 #include "pickedit.h"
 #include "scriptedmessages.h"
+#include "templog.h"
 #include "testdb.h"
 
 #include <QAction>
@@ -31,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -953,6 +955,7 @@ void TstEquipmentEditor::tooLongText()
 {
     QFETCH(QString, field);
     QFETCH(int, length);
+    eqtest::TemporaryLog log;
     ScriptedMessages messages;
     auto w = showWindow();
     const QString tooLong = QString(length, field == u"edtName"_s ? QChar(0x6CF5) : u'x');
@@ -982,6 +985,12 @@ void TstEquipmentEditor::tooLongText()
     QCOMPARE(first, int(QDialog::Rejected));
     QCOMPARE(kept, tooLong);
     QCOMPARE(messages.log(), (QList<ShownMessage>{{SaveFailed, corva::Error}}));
+    // Behind the message, the log says what the database refused and in which statement.
+    static const QRegularExpression logged(
+        u" warning eq\\.register: saving equipment: (.+) \\| statement: Insert into SETs\\("_s);
+    const QRegularExpressionMatch line = logged.match(log.text());
+    QVERIFY2(line.hasMatch(), qPrintable(log.text()));
+    QVERIFY(!line.captured(1).trimmed().isEmpty());
     QCOMPARE(count(u"select count(*) from SETs where F_code = 'L-1'"_s), 1);
     QCOMPARE(count(u"select count(*) from SETs"_s), 4);
     QCOMPARE(count(u"select F_cltID from SETs where F_code = 'L-1'"_s),
