@@ -17,13 +17,13 @@ QString BuildVersion()
 QString AboutText()
 {
     return ApplicationTitle + u'\n' + QStringLiteral("版本 ") + BuildVersion() + u'\n'
-        + QStringLiteral("日志文件：") + QDir::toNativeSeparators(LogFilePath());
+           + QStringLiteral("日志文件：") + QDir::toNativeSeparators(LogFilePath());
 }
 
 void ShowAbout(QWidget* parent)
 {
-    QMessageBox box(
-        QMessageBox::Information, QStringLiteral("关于"), AboutText(), QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("关于"), AboutText(), QMessageBox::Ok,
+                    parent);
     box.setObjectName(QStringLiteral("AboutBox"));
     // The path can be selected and copied into a report.
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);

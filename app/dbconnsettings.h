@@ -36,5 +36,4 @@ struct DbConnSettings
     friend bool operator==(const DbConnSettings&, const DbConnSettings&) = default;
 };
 
-
 } // namespace app

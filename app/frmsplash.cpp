@@ -26,8 +26,8 @@ TfrmSplash::TextObserver& textObserver()
 QFont splashFont(int pixelSize, bool bold = false)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
-                      QStringLiteral("WenQuanYi Micro Hei")});
+    font.setFamilies(
+        {QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;

@@ -195,10 +195,7 @@ bool fitsOnOneLine(const QString& text)
 
 } // namespace
 
-IniFile::IniFile(QString path)
-    : m_path(std::move(path))
-{
-}
+IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 
 bool IniFile::exists() const
 {

@@ -96,8 +96,7 @@ void RecordingLauncher::restart()
     m_restarts.append(ownCommandLine());
 }
 
-RecordingLauncher::RecordingLauncher()
-    : m_previous(g_installed)
+RecordingLauncher::RecordingLauncher() : m_previous(g_installed)
 {
     install(this);
 }

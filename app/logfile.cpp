@@ -86,14 +86,14 @@ const char* levelName(QtMsgType type)
     return "?";
 }
 
-void writeLocked(
-    LogState& s, QtMsgType type, const QMessageLogContext& context, const QString& message)
+void writeLocked(LogState& s, QtMsgType type, const QMessageLogContext& context,
+                 const QString& message)
 {
     const QString path = pathLocked(s);
     if (!openLocked(s, path))
         return;
-    QByteArray line
-        = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toUtf8();
+    QByteArray line =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toUtf8();
     line += ' ';
     line += levelName(type);
     line += ' ';

@@ -16,7 +16,8 @@ bool InstallQtTranslations()
     const QLocale chinese(QLocale::Chinese, QLocale::China);
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (!translator->load(chinese, u"qtbase"_s, u"_"_s, folder)) {
-        qWarning("Qt's Chinese texts are missing: no qtbase_zh_CN.qm in %s", qUtf8Printable(folder));
+        qWarning("Qt's Chinese texts are missing: no qtbase_zh_CN.qm in %s",
+                 qUtf8Printable(folder));
         delete translator;
         return false;
     }

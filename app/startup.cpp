@@ -5,8 +5,8 @@
 #include "dmdata.h"
 #include "endrequest.h"
 #include "frmmain.h"
-#include "frmsplash.h"
 #include "frmoperlogin.h"
+#include "frmsplash.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -30,8 +30,9 @@ struct Session
 void SetApplicationTitle();
 
 /// Runs the start-up up to the message loop: splash, application title, data module and its
-/// connection, main window, splash closed, first login (which ends the program when cancelled). True when the loop is to run; false
-/// when the program ends here (failed connection, failed login).
+/// connection, main window, splash closed, first login (which ends the program when cancelled).
+/// True when the loop is to run; false when the program ends here (failed connection, failed
+/// login).
 bool StartUp(Session& session);
 
 /// The program entry: StartUp, then the main window is shown and the message loop runs until it

@@ -37,8 +37,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString folder = QDir(QCoreApplication::applicationDirPath())
-                               .filePath(QStringLiteral("../bench-data"));
+    const QString folder =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bench-data"));
     const QString mainList = QStringLiteral(
         "select * from Sets where (1=1) and isNull(F_useFlag,0) = 0  order by F_code");
 
@@ -68,12 +68,13 @@ int main(int argc, char** argv)
             return 1;
         }
         const QString label = countLabel(count);
-        bench::printLine(QStringLiteral("main list open %1 (%2 rows)").arg(label).arg(floorRows.rows),
-                  ours, "ms", floor);
+        bench::printLine(
+            QStringLiteral("main list open %1 (%2 rows)").arg(label).arg(floorRows.rows), ours,
+            "ms", floor);
         if (count == sizes.last()) {
             bench::printLine(QStringLiteral("main list memory %1").arg(label),
-                      double(QryMain.memoryBytes()) / (1 << 20), "MiB",
-                      double(floorRows.textBytes) / (1 << 20));
+                             double(QryMain.memoryBytes()) / (1 << 20), "MiB",
+                             double(floorRows.textBytes) / (1 << 20));
         }
         if (count == 10000 && !bench::benchReport(QryMain))
             return 1;

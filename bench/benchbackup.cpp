@@ -39,9 +39,9 @@ bool benchBackup(const QString& path, const QString& label)
                 QFile::copy(copy, copyBack);
             },
             5);
-        printLine(QStringLiteral("backup %1 (backup and restore against two file copies)")
-                      .arg(label),
-                  ours, "ms", floor);
+        printLine(
+            QStringLiteral("backup %1 (backup and restore against two file copies)").arg(label),
+            ours, "ms", floor);
     } catch (const db::DbError& e) {
         db::logError(lcBench(), e, u"backup");
         return false;

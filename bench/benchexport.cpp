@@ -70,7 +70,7 @@ bool floorCells(const QString& file, const QString& title, const QList<grid::Gri
                 f.number = cell.value.toDouble();
             } else if (cell.kind == sheet::CellKind::Date) {
                 const QDateTime d = cell.value.toDateTime();
-                f.when = {d.date().year(), d.date().month(), d.date().day(),
+                f.when = {d.date().year(), d.date().month(),  d.date().day(),
                           d.time().hour(), d.time().minute(), double(d.time().second())};
             } else {
                 f.text = std::size_t(floor.texts.size());

@@ -66,8 +66,8 @@ sqlite3* openDatabase(const QString& path, db::Connection& connection)
 }
 
 // The floor: the rows the preview holds, bound through one prepared statement.
-void insertWithCApi(sqlite3* handle, const maint::ImportPreview& preview,
-                    const QList<int>& columns, const std::vector<QByteArray>& texts)
+void insertWithCApi(sqlite3* handle, const maint::ImportPreview& preview, const QList<int>& columns,
+                    const std::vector<QByteArray>& texts)
 {
     QStringList names;
     QStringList marks;
@@ -145,8 +145,7 @@ bool benchImport(int count, const QString& label)
     }
     db::Connection floorDb;
     sqlite3* handle = openDatabase(dir.filePath(QStringLiteral("floor.db")), floorDb);
-    const double floorMs =
-        medianMs([&] { insertWithCApi(handle, preview, columns, texts); }, 5);
+    const double floorMs = medianMs([&] { insertWithCApi(handle, preview, columns, texts); }, 5);
     printLine(QStringLiteral("import %1 (%2 rows x %3 columns)")
                   .arg(label)
                   .arg(count)

@@ -155,9 +155,8 @@ QList<CodeListTable::Statement> CodeListTable::statements() const
                             + u"' where F_ID = %1 "_s.arg(r.id) + was,
                         r.readName});
         } else {
-            out.append({u"update t_code set F_type = '"_s + type
-                            + u"' where F_ID = %1 "_s.arg(r.id),
-                        {}});
+            out.append(
+                {u"update t_code set F_type = '"_s + type + u"' where F_ID = %1 "_s.arg(r.id), {}});
         }
     }
     return out;

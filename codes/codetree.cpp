@@ -55,13 +55,12 @@ bool LoadCodeTree(CodeTreeView* tree, const QString& rootCaption, const QString&
                     // the root.
                     while (current != root && nodeData(current)->CodeLength > length)
                         current = current->parent();
-                    parent = nodeData(current)->CodeLength == length ? current->parent()
-                                                                     : current;
+                    parent = nodeData(current)->CodeLength == length ? current->parent() : current;
                 }
                 if (!parent)
                     parent = root;
-                auto* node = new CodeNode(parent, tNodeData{length, row.Code, row.Name,
-                                                            row.LikeCode});
+                auto* node =
+                    new CodeNode(parent, tNodeData{length, row.Code, row.Name, row.LikeCode});
                 if (nodeLevel(node) == 1)
                     node->setExpanded(true);
                 current = node;

@@ -6,8 +6,7 @@
 
 namespace codes {
 
-CodeNode::CodeNode(QTreeWidget* view, const tNodeData& nodeData)
-    : QTreeWidgetItem(view, NodeType)
+CodeNode::CodeNode(QTreeWidget* view, const tNodeData& nodeData) : QTreeWidgetItem(view, NodeType)
 {
     setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     SetData(nodeData);
@@ -30,15 +29,14 @@ QVariant CodeNode::data(int column, int role) const
 {
     if (role == Qt::DecorationRole && column == 0) {
         // Asked for at every paint, so the picture never lags behind the tree's changes.
-        const int index = isSelected() ? CodeTreeView::SelectedIndex(this)
-                                       : CodeTreeView::ImageIndex(this);
+        const int index =
+            isSelected() ? CodeTreeView::SelectedIndex(this) : CodeTreeView::ImageIndex(this);
         return CodeTreeView::ImageTree().value(index);
     }
     return QTreeWidgetItem::data(column, role);
 }
 
-CodeTreeView::CodeTreeView(QWidget* parent)
-    : QTreeWidget(parent)
+CodeTreeView::CodeTreeView(QWidget* parent) : QTreeWidget(parent)
 {
     setColumnCount(1);
     setHeaderHidden(true);

@@ -149,8 +149,8 @@ void TFrmCodeMan::OpenCodeList()
     FListType = CodeListTypes().at(page).type;
     m_rows->setTitle(PageCaption());
     if (QryTable && data::dmData) {
-        data::dmData->OpenQuery(u"Select * From t_code where F_type = '"_s
-                                    + db::sqlValue(FListType) + u"' "_s,
+        data::dmData->OpenQuery(u"Select * From t_code where F_type = '"_s + db::sqlValue(FListType)
+                                    + u"' "_s,
                                 *QryTable);
         m_rows->load(*QryTable);
     } else {
@@ -247,8 +247,8 @@ void TFrmCodeMan::tbDelClick()
         return;
     }
     const int pos = CurrentRow();
-    const QString question = u"真的要删除 \""_s + PageCaption() + u"\""_s
-                             + m_rows->row(pos).name + u"吗？"_s;
+    const QString question =
+        u"真的要删除 \""_s + PageCaption() + u"\""_s + m_rows->row(pos).name + u"吗？"_s;
     if (corva::ShowMess(question, corva::Question) == corva::No)
         return;
     m_rows->deleteRow(pos);

@@ -99,8 +99,7 @@ private:
 
 /// Creates the editor in a pick mode (2 or 4), hides its editing commands unless allowed, picks
 /// and frees it: the chosen path, or the start path when the user cancels.
-QString PickTreePath(int mode, const QString& startPath, QWidget* owner,
-                     bool allowEditing = true);
+QString PickTreePath(int mode, const QString& startPath, QWidget* owner, bool allowEditing = true);
 
 /// Creates the editor in a managing mode (1 or 3), runs it modally and frees it.
 void ManageCodeTree(int mode, QWidget* owner);

@@ -93,11 +93,10 @@ void TFrmUserInfo::showEvent(QShowEvent* event)
 QWidget* TFrmUserInfo::fieldOf(const QString& column) const
 {
     const std::pair<QString, QWidget*> fields[] = {
-        {u"F_Code"_s, edtCode},       {u"F_Name"_s, edtName},
-        {u"F_Manager"_s, edtManager}, {u"F_Phone"_s, edtPhone},
-        {u"F_HandPhone"_s, edtMovePhone}, {u"F_HomePage"_s, edtHomepage},
-        {u"F_Email"_s, edtEmail},     {u"F_BakPath"_s, edtBakPath},
-        {u"F_Enroler"_s, edtEnroler}, {u"F_Mem"_s, Mem}};
+        {u"F_Code"_s, edtCode},   {u"F_Name"_s, edtName},           {u"F_Manager"_s, edtManager},
+        {u"F_Phone"_s, edtPhone}, {u"F_HandPhone"_s, edtMovePhone}, {u"F_HomePage"_s, edtHomepage},
+        {u"F_Email"_s, edtEmail}, {u"F_BakPath"_s, edtBakPath},     {u"F_Enroler"_s, edtEnroler},
+        {u"F_Mem"_s, Mem}};
     for (const auto& [name, field] : fields) {
         if (name.compare(column, Qt::CaseInsensitive) == 0)
             return field;
@@ -176,9 +175,8 @@ void TFrmUserInfo::BitBtn2Click()
         // Nothing is written; the typed values stay for the user to shorten.
         corva::ShowMess(problem, corva::Warning);
         if (QWidget* field = fieldOf(column); field && field->isVisibleTo(this)) {
-            PageControl1->setCurrentWidget(field == Mem || field == edtEnroler
-                                               ? m_ui->TabSheet2
-                                               : m_ui->TabSheet1);
+            PageControl1->setCurrentWidget(field == Mem || field == edtEnroler ? m_ui->TabSheet2
+                                                                               : m_ui->TabSheet1);
             field->setFocus();
         }
         return;

@@ -8,9 +8,9 @@
 #include "sqlquote.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QDateTime>
 #include <QFocusEvent>
+#include <QLineEdit>
 
 namespace data {
 
@@ -141,8 +141,7 @@ namespace {
 class PickListRefill : public QObject
 {
 public:
-    PickListRefill(QComboBox* list, const QString& sql)
-        : QObject(list), m_list(list), m_sql(sql)
+    PickListRefill(QComboBox* list, const QString& sql) : QObject(list), m_list(list), m_sql(sql)
     {
         list->installEventFilter(this);
     }

@@ -61,8 +61,7 @@ TfrmRowArrangeGl::TfrmRowArrangeGl(QWidget* parent)
     vle1->setSelectionBehavior(QAbstractItemView::SelectRows);
     vle1->setSelectionMode(QAbstractItemView::SingleSelection);
     // A double click cycles the value, so it must not open the pick list as well.
-    vle1->setEditTriggers(QAbstractItemView::SelectedClicked
-                          | QAbstractItemView::EditKeyPressed);
+    vle1->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     vle1->setItemDelegateForColumn(1, new DirectionDelegate(vle1));
 
     connect(vle1, &QTableWidget::cellDoubleClicked, this, &TfrmRowArrangeGl::vle1DblClick);

@@ -21,8 +21,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int ProgressStep = 500;     // rows between progress reports
-constexpr int ProgressDelayMs = 800;  // lists written faster than this show no progress dialog
+constexpr int ProgressStep = 500;    // rows between progress reports
+constexpr int ProgressDelayMs = 800; // lists written faster than this show no progress dialog
 
 // A date text as the dataset gives it, with or without a time. Asked of every cell, so the
 // cheap tests come first.
@@ -44,9 +44,8 @@ bool isEmptyDateCell(const db::Field& field, const QString& text)
 
 QDateTime parseDate(const QString& text)
 {
-    return text.size() == 10
-               ? QDateTime(QDate::fromString(text, u"yyyy-MM-dd"_s), QTime(0, 0))
-               : QDateTime::fromString(text, u"yyyy-MM-dd hh:mm:ss"_s);
+    return text.size() == 10 ? QDateTime(QDate::fromString(text, u"yyyy-MM-dd"_s), QTime(0, 0))
+                             : QDateTime::fromString(text, u"yyyy-MM-dd hh:mm:ss"_s);
 }
 
 // One cell of a column with a display format: the spreadsheet shows the value through the
@@ -56,14 +55,11 @@ void writeFormatted(sheet::XlsxWriter& writer, int row, int column, const db::Fi
 {
     switch (field.kind()) {
     case db::FieldKind::Integer:
-    case db::FieldKind::Float:
-        writer.writeNumber(row, column, field.asFloat(), format);
-        return;
+    case db::FieldKind::Float: writer.writeNumber(row, column, field.asFloat(), format); return;
     case db::FieldKind::DateTime:
         writer.writeDateTime(row, column, field.asDateTime(), format);
         return;
-    default:
-        break;
+    default: break;
     }
     bool isNumber = false;
     const double number = text.trimmed().toDouble(&isNumber);
@@ -151,8 +147,8 @@ void ExportGridToExcel(grid::DBGridEh* grid, const QString& sheetTitle, bool vis
     db::Dataset* rows = grid->dataset();
     const int count = rows && rows->isOpen() ? rows->recordCount() : 0;
 
-    QProgressDialog progress(u"正在导出“%1”，共 %2 行..."_s.arg(sheetTitle).arg(count),
-                             QString(), 0, count, grid->window());
+    QProgressDialog progress(u"正在导出“%1”，共 %2 行..."_s.arg(sheetTitle).arg(count), QString(),
+                             0, count, grid->window());
     progress.setWindowTitle(u"导出到 Excel 文件"_s);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(ProgressDelayMs);

@@ -93,24 +93,25 @@ void LoadGridLayout(grid::DBGridEh* grid, const QString& gridName)
 
 void AskSaveGridLayout(grid::DBGridEh* grid, const QString& gridName)
 {
-    if (corva::ShowMess(QStringLiteral("真的要保存当前网格设置吗？"), corva::Question) == corva::Yes)
+    if (corva::ShowMess(QStringLiteral("真的要保存当前网格设置吗？"), corva::Question)
+        == corva::Yes)
         SaveGridLayout(grid, gridName);
 }
 
 void SaveGridLayout(grid::DBGridEh* grid, const QString& gridName)
 {
     // All columns or none: a layout half written would mix the new order with the old one.
-    const QString update
-        = u"update cfg_grid set F_caption = :caption, F_width = :width, F_readonly = :readonly, "
-          u"F_visible = :visible, F_order = :order, F_alignMent = :alignment, "
-          u"F_displayFormat = :displayFormat, F_footerValue = :footerValue, "
-          u"F_footerType = :footerType where (F_name = :name and F_fieldname = :fieldName)"_s;
+    const QString update =
+        u"update cfg_grid set F_caption = :caption, F_width = :width, F_readonly = :readonly, "
+        u"F_visible = :visible, F_order = :order, F_alignMent = :alignment, "
+        u"F_displayFormat = :displayFormat, F_footerValue = :footerValue, "
+        u"F_footerType = :footerType where (F_name = :name and F_fieldname = :fieldName)"_s;
     try {
         db::runInTransaction(dmData->ADOcnn, [&] {
             for (int i = 0; i < grid->columnCount(); ++i) {
                 const GridColumn c = grid->column(i);
                 const int footerType = c.footerKind == FooterKind::StaticText ? 1
-                    : c.footerKind == FooterKind::Sum                         ? 2
+                                       : c.footerKind == FooterKind::Sum      ? 2
                                                                               : 0;
                 db::Params params;
                 params.set(u"caption"_s, c.caption);
@@ -181,7 +182,8 @@ void ApplySortOrder(grid::DBGridEh* grid, const QString& sortText)
     grid->clearSortMarkers();
     for (const QString& item : std::as_const(items)) {
         const QString field = item.section(u' ', 0, 0);
-        const bool descending = item.section(u' ', 1, 1).compare(u"DESC"_s, Qt::CaseInsensitive) == 0;
+        const bool descending =
+            item.section(u' ', 1, 1).compare(u"DESC"_s, Qt::CaseInsensitive) == 0;
         for (int i = 0; i < grid->columnCount(); ++i) {
             if (grid->column(i).fieldName.compare(field, Qt::CaseInsensitive) == 0)
                 grid->setSortMarker(i, descending ? SortMarker::Descending : SortMarker::Ascending);

@@ -37,9 +37,9 @@ void preparePrintGrid(grid::GridPrinter& printer, const QString& title, int mode
     if (!header.trimmed().isEmpty())
         printer.pageHeaderLeft = header;
     if (!footer.trimmed().isEmpty())
-        printer.pageFooterRight =
-            footer == QStringLiteral("date") ? QStringLiteral("打印日期：") + chineseDate(today)
-                                             : footer;
+        printer.pageFooterRight = footer == QStringLiteral("date")
+                                      ? QStringLiteral("打印日期：") + chineseDate(today)
+                                      : footer;
 }
 
 namespace {
@@ -58,20 +58,23 @@ void PrintGrid(grid::DBGridEh* grid, const QString& title, int mode, const QStri
                const QString& header)
 {
     if (grid)
-        previewTable(grid::PrintTable::fromGrid(*grid), grid->window(), title, mode, footer, header);
+        previewTable(grid::PrintTable::fromGrid(*grid), grid->window(), title, mode, footer,
+                     header);
 }
 
 void PrintGrid(QTableView* view, const QString& title, int mode, const QString& footer,
                const QString& header)
 {
     if (view)
-        previewTable(grid::PrintTable::fromView(*view), view->window(), title, mode, footer, header);
+        previewTable(grid::PrintTable::fromView(*view), view->window(), title, mode, footer,
+                     header);
 }
 
 QString statPeriodText(std::optional<QDate> from, std::optional<QDate> to)
 {
-    return QStringLiteral("统计日期：自 ") + (from ? chineseDate(*from) : QStringLiteral("启用系统"))
-           + QStringLiteral(" 至 ") + (to ? chineseDate(*to) : QStringLiteral("记帐最后一天"));
+    return QStringLiteral("统计日期：自 ")
+           + (from ? chineseDate(*from) : QStringLiteral("启用系统")) + QStringLiteral(" 至 ")
+           + (to ? chineseDate(*to) : QStringLiteral("记帐最后一天"));
 }
 
 QString StatPeriodText(const widgets::DateTickEdit* from, const widgets::DateTickEdit* to)

@@ -12,7 +12,7 @@ class QWidget;
 namespace grid {
 class DBGridEh;
 class GridPrinter;
-}
+} // namespace grid
 
 namespace widgets {
 class DateTickEdit;

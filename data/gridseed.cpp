@@ -26,9 +26,12 @@ struct Designed
 {
     Designed(const QString& f, const QString& c, Shape s = Shape::Text,
              FooterKind k = FooterKind::None, const QString& v = QString())
-        : field(f), caption(c), shape(s), footer(k), footerValue(v)
-    {
-    }
+        : field(f),
+          caption(c),
+          shape(s),
+          footer(k),
+          footerValue(v)
+    {}
     QString field;
     QString caption;
     Shape shape;
@@ -86,18 +89,12 @@ const QList<Designed>& repairColumns()
 const QList<Designed>& transferColumns()
 {
     static const QList<Designed> columns{
-        {u"F_SETcode"_s, u"设备编号"_s},
-        {u"F_SETname"_s, u"设备名称"_s},
-        {u"F_DBdate"_s, u"调拨日期"_s},
-        {u"F_Memo1"_s, u"调拨原因"_s},
-        {u"F_OldDept"_s, u"原使用部门"_s},
-        {u"F_OldAddress"_s, u"原安装地点"_s},
-        {u"F_OldEmp"_s, u"原使用人员"_s},
-        {u"F_NewDept"_s, u"现使用部门"_s},
-        {u"F_NewAddress"_s, u"现安装地点"_s},
-        {u"F_NewEmp"_s, u"现使用人员"_s},
-        {u"F_PZemp"_s, u"批准人员"_s},
-        {u"F_Memo2"_s, u"备注人员"_s},
+        {u"F_SETcode"_s, u"设备编号"_s},      {u"F_SETname"_s, u"设备名称"_s},
+        {u"F_DBdate"_s, u"调拨日期"_s},       {u"F_Memo1"_s, u"调拨原因"_s},
+        {u"F_OldDept"_s, u"原使用部门"_s},    {u"F_OldAddress"_s, u"原安装地点"_s},
+        {u"F_OldEmp"_s, u"原使用人员"_s},     {u"F_NewDept"_s, u"现使用部门"_s},
+        {u"F_NewAddress"_s, u"现安装地点"_s}, {u"F_NewEmp"_s, u"现使用人员"_s},
+        {u"F_PZemp"_s, u"批准人员"_s},        {u"F_Memo2"_s, u"备注人员"_s},
     };
     return columns;
 }
@@ -105,12 +102,9 @@ const QList<Designed>& transferColumns()
 const QList<Designed>& acceptanceColumns()
 {
     static const QList<Designed> columns{
-        {u"F_SETcode"_s, u"设备编号"_s},
-        {u"F_SETname"_s, u"设备名称"_s},
-        {u"F_YSdate"_s, u"验收日期"_s},
-        {u"F_OldStatus"_s, u"原验收状态"_s},
-        {u"F_NewStatus"_s, u"现验收状态"_s},
-        {u"F_YSemp"_s, u"验收人员"_s},
+        {u"F_SETcode"_s, u"设备编号"_s},     {u"F_SETname"_s, u"设备名称"_s},
+        {u"F_YSdate"_s, u"验收日期"_s},      {u"F_OldStatus"_s, u"原验收状态"_s},
+        {u"F_NewStatus"_s, u"现验收状态"_s}, {u"F_YSemp"_s, u"验收人员"_s},
         {u"F_memo1"_s, u"备注说明"_s},
     };
     return columns;

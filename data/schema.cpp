@@ -114,17 +114,16 @@ QList<TableDef> buildTables()
                     memo(u"F_memo1"_s)},
                    {index(u"t_setREC"_s, {u"F_mainID"_s})}});
 
-    tables.append({u"t_imageREC"_s,
-                   {key(), integer(u"F_mainID"_s), text(u"F_FileName"_s, 50),
-                    text(u"F_imagePath"_s, 255), text(u"F_FileExt"_s, 50),
-                    column(u"F_SETimage"_s, ColumnType::Blob)},
-                   {index(u"t_imageREC"_s, {u"F_mainID"_s})}});
+    tables.append(
+        {u"t_imageREC"_s,
+         {key(), integer(u"F_mainID"_s), text(u"F_FileName"_s, 50), text(u"F_imagePath"_s, 255),
+          text(u"F_FileExt"_s, 50), column(u"F_SETimage"_s, ColumnType::Blob)},
+         {index(u"t_imageREC"_s, {u"F_mainID"_s})}});
 
     tables.append({u"t_fileREC"_s,
-                   {key(), integer(u"F_mainID"_s), date(u"F_FileDate"_s),
-                    text(u"F_FileType"_s, 50), text(u"F_FileName"_s, 255),
-                    text(u"F_empName"_s, 50), text(u"F_address"_s, 255), memo(u"F_memo1"_s),
-                    memo(u"F_memo2"_s)},
+                   {key(), integer(u"F_mainID"_s), date(u"F_FileDate"_s), text(u"F_FileType"_s, 50),
+                    text(u"F_FileName"_s, 255), text(u"F_empName"_s, 50), text(u"F_address"_s, 255),
+                    memo(u"F_memo1"_s), memo(u"F_memo2"_s)},
                    {index(u"t_fileREC"_s, {u"F_mainID"_s})}});
 
     tables.append({u"t_wxREC"_s,
@@ -139,9 +138,8 @@ QList<TableDef> buildTables()
                    {key(), integer(u"F_mainID"_s), text(u"F_SETcode"_s, 50),
                     text(u"F_SETname"_s, 255), date(u"F_DBdate"_s), text(u"F_DBreason"_s, 255),
                     memo(u"F_memo1"_s), text(u"F_OldDept"_s, 50), text(u"F_OldAddress"_s, 255),
-                    text(u"F_OldEmp"_s, 50), text(u"F_NewDept"_s, 50),
-                    text(u"F_NewAddress"_s, 255), text(u"F_NewEmp"_s, 50),
-                    text(u"F_PZemp"_s, 50), memo(u"F_memo2"_s)},
+                    text(u"F_OldEmp"_s, 50), text(u"F_NewDept"_s, 50), text(u"F_NewAddress"_s, 255),
+                    text(u"F_NewEmp"_s, 50), text(u"F_PZemp"_s, 50), memo(u"F_memo2"_s)},
                    {index(u"t_dbREC"_s, {u"F_SETcode"_s})}});
 
     tables.append({u"t_ysREC"_s,
@@ -157,22 +155,21 @@ QList<TableDef> buildTables()
                    {index(u"t_code"_s, {u"F_type"_s})}});
 
     tables.append({u"t_treecode"_s,
-                   {key(), text(u"F_code"_s, 60), text(u"F_name"_s, 50),
-                    text(u"F_likecode"_s, 255), text(u"F_flag"_s, 20)},
+                   {key(), text(u"F_code"_s, 60), text(u"F_name"_s, 50), text(u"F_likecode"_s, 255),
+                    text(u"F_flag"_s, 20)},
                    {index(u"t_treecode"_s, {u"F_flag"_s, u"F_code"_s})}});
 
-    tables.append({u"cfg_Grid"_s,
-                   {key(), text(u"F_name"_s, 50), text(u"F_fieldname"_s, 50),
-                    text(u"F_caption"_s, 100), integer(u"F_width"_s), flag(u"F_visible"_s),
-                    flag(u"F_readonly"_s), integer(u"F_order"_s), integer(u"F_Alignment"_s),
-                    text(u"F_displayFormat"_s, 50), text(u"F_footerValue"_s, 100),
-                    integer(u"F_footerType"_s)},
-                   {index(u"cfg_Grid"_s, {u"F_name"_s})}});
+    tables.append(
+        {u"cfg_Grid"_s,
+         {key(), text(u"F_name"_s, 50), text(u"F_fieldname"_s, 50), text(u"F_caption"_s, 100),
+          integer(u"F_width"_s), flag(u"F_visible"_s), flag(u"F_readonly"_s), integer(u"F_order"_s),
+          integer(u"F_Alignment"_s), text(u"F_displayFormat"_s, 50), text(u"F_footerValue"_s, 100),
+          integer(u"F_footerType"_s)},
+         {index(u"cfg_Grid"_s, {u"F_name"_s})}});
 
     tables.append({u"cfg_import"_s,
-                   {key(), text(u"F_tablename"_s, 50), flag(u"F_iFlag"_s),
-                    text(u"S_Field"_s, 50), text(u"F_FieldName"_s, 100),
-                    text(u"F_Field"_s, 100)},
+                   {key(), text(u"F_tablename"_s, 50), flag(u"F_iFlag"_s), text(u"S_Field"_s, 50),
+                    text(u"F_FieldName"_s, 100), text(u"F_Field"_s, 100)},
                    {}});
 
     tables.append({u"OperList"_s,
@@ -196,8 +193,8 @@ QList<TableDef> buildTables()
     tables.append({u"SysInfo"_s,
                    {key(), text(u"F_Code"_s, 50), text(u"F_Name"_s, 10), text(u"F_BakPath"_s, 255),
                     text(u"F_Manager"_s, 50), text(u"F_Phone"_s, 50), text(u"F_HandPhone"_s, 50),
-                    text(u"F_Email"_s, 255), text(u"F_Homepage"_s, 255),
-                    text(u"F_Enroler"_s, 50), text(u"F_Mem"_s, 255)},
+                    text(u"F_Email"_s, 255), text(u"F_Homepage"_s, 255), text(u"F_Enroler"_s, 50),
+                    text(u"F_Mem"_s, 255)},
                    {}});
     return tables;
 }
@@ -249,24 +246,42 @@ const QList<ImportColumn>& importColumns()
 const QList<RightEntry>& rightCatalogue()
 {
     static const QList<RightEntry> rights{
-        {u"101"_s, u"公司信息"_s},         {u"102"_s, u"更改密码"_s},
-        {u"103"_s, u"用户权限"_s},         {u"104"_s, u"选项..."_s},
-        {u"105"_s, u"设备类型"_s},         {u"106"_s, u"部门机构"_s},
-        {u"201"_s, u"新增"_s},             {u"202"_s, u"修改"_s},
-        {u"203"_s, u"删除"_s},             {u"204"_s, u"排序..."_s},
-        {u"205"_s, u"显示字段选择"_s},     {u"206"_s, u"保存当前网格"_s},
-        {u"207"_s, u"复制"_s},             {u"208"_s, u"设备维修"_s},
-        {u"209"_s, u"设备调拨"_s},         {u"210"_s, u"设备验收"_s},
-        {u"301"_s, u"导出"_s},             {u"302"_s, u"报表设计"_s},
-        {u"303"_s, u"设备档案列表"_s},     {u"304"_s, u"设备标签"_s},
-        {u"305"_s, u"设备部门统计表"_s},   {u"306"_s, u"设备分类统计表"_s},
-        {u"307"_s, u"资产设备档案卡"_s},   {u"308"_s, u"设备维修单"_s},
-        {u"309"_s, u"设备调拨单"_s},       {u"310"_s, u"设备验收单"_s},
-        {u"311"_s, u"设备入库单"_s},       {u"401"_s, u"统计"_s},
-        {u"402"_s, u"设备维修记录统计"_s}, {u"403"_s, u"设备调拨记录统计"_s},
-        {u"404"_s, u"设备验收记录统计"_s}, {u"501"_s, u"导入合同资料"_s},
-        {u"502"_s, u"系统数据清理"_s},     {u"503"_s, u"数据备份恢复"_s},
-        {u"504"_s, u"压缩修复数据库"_s},   {u"505"_s, u"连接网络数据库"_s},
+        {u"101"_s, u"公司信息"_s},
+        {u"102"_s, u"更改密码"_s},
+        {u"103"_s, u"用户权限"_s},
+        {u"104"_s, u"选项..."_s},
+        {u"105"_s, u"设备类型"_s},
+        {u"106"_s, u"部门机构"_s},
+        {u"201"_s, u"新增"_s},
+        {u"202"_s, u"修改"_s},
+        {u"203"_s, u"删除"_s},
+        {u"204"_s, u"排序..."_s},
+        {u"205"_s, u"显示字段选择"_s},
+        {u"206"_s, u"保存当前网格"_s},
+        {u"207"_s, u"复制"_s},
+        {u"208"_s, u"设备维修"_s},
+        {u"209"_s, u"设备调拨"_s},
+        {u"210"_s, u"设备验收"_s},
+        {u"301"_s, u"导出"_s},
+        {u"302"_s, u"报表设计"_s},
+        {u"303"_s, u"设备档案列表"_s},
+        {u"304"_s, u"设备标签"_s},
+        {u"305"_s, u"设备部门统计表"_s},
+        {u"306"_s, u"设备分类统计表"_s},
+        {u"307"_s, u"资产设备档案卡"_s},
+        {u"308"_s, u"设备维修单"_s},
+        {u"309"_s, u"设备调拨单"_s},
+        {u"310"_s, u"设备验收单"_s},
+        {u"311"_s, u"设备入库单"_s},
+        {u"401"_s, u"统计"_s},
+        {u"402"_s, u"设备维修记录统计"_s},
+        {u"403"_s, u"设备调拨记录统计"_s},
+        {u"404"_s, u"设备验收记录统计"_s},
+        {u"501"_s, u"导入合同资料"_s},
+        {u"502"_s, u"系统数据清理"_s},
+        {u"503"_s, u"数据备份恢复"_s},
+        {u"504"_s, u"压缩修复数据库"_s},
+        {u"505"_s, u"连接网络数据库"_s},
     };
     return rights;
 }
@@ -303,8 +318,7 @@ void seedSchema(db::Connection& connection)
             p.clear();
             p.set(u"code"_s, right.code);
             p.set(u"name"_s, right.name);
-            connection.exec(
-                u"insert into Limits(F_code,F_name,F_flag) values(:code,:name,1)"_s, p);
+            connection.exec(u"insert into Limits(F_code,F_name,F_flag) values(:code,:name,1)"_s, p);
         }
 
         for (const ImportColumn& column : importColumns()) {
@@ -330,8 +344,8 @@ bool hasRegisterTables(db::Connection& connection)
     QStringList quoted;
     for (const TableDef& table : registerTables()) {
         // PostgreSQL folds unquoted names to lower case, so that is how it lists them.
-        const QString name = connection.backend() == db::Backend::Postgres ? table.name.toLower()
-                                                                            : table.name;
+        const QString name =
+            connection.backend() == db::Backend::Postgres ? table.name.toLower() : table.name;
         quoted.append(connection.backend() == db::Backend::SqlServer
                           ? u"object_id('"_s + name + u"')"_s
                           : u"'"_s + name + u"'"_s);
@@ -340,11 +354,14 @@ bool hasRegisterTables(db::Connection& connection)
     switch (connection.backend()) {
     case db::Backend::Sqlite:
         return countOf(connection, u"select count(*) from sqlite_master where type = 'table' "
-                                   "and name collate nocase in ("_s + list + u')') > 0;
+                                   "and name collate nocase in ("_s
+                                       + list + u')')
+               > 0;
     case db::Backend::Postgres:
         return countOf(connection, u"select count(*) from information_schema.tables "
                                    "where table_schema = current_schema() and table_name in ("_s
-                                       + list + u')') > 0;
+                                       + list + u')')
+               > 0;
     case db::Backend::SqlServer:
         return countOf(connection,
                        u"select count(*) from sys.objects where object_id in ("_s + list + u')')

@@ -6,12 +6,12 @@
 #include "detaileditor.h"
 #include "dlgsetxz.h"
 #include "dmdata.h"
+#include "eventslog.h"
 #include "eventstore.h"
 #include "keyfilter.h"
 #include "modalrunner.h"
 #include "pickedit.h"
 #include "sqlquote.h"
-#include "eventslog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,8 +35,7 @@ EventEditor::EventEditor(db::Dataset& table, reg::EquipmentHost* host, QWidget* 
     : QDialog(parent),
       m_table(table),
       m_host(host)
-{
-}
+{}
 
 EventEditor::~EventEditor() = default;
 
@@ -44,8 +43,7 @@ void EventEditor::setUp(const Frame& frame)
 {
     m_frame = frame;
     reg::setFixedEditorFrame(this);
-    connect(frame.code, &widgets::PickEdit::pickClicked, this,
-            &EventEditor::cbeSETcodeButtonClick);
+    connect(frame.code, &widgets::PickEdit::pickClicked, this, &EventEditor::cbeSETcodeButtonClick);
     connect(frame.ok, &QPushButton::clicked, this, &EventEditor::Button1Click);
     connect(frame.cancel, &QPushButton::clicked, this, &QDialog::reject);
     reg::connectNavigator(this, frame.first, frame.prior, frame.next, frame.last,
@@ -86,8 +84,7 @@ void EventEditor::LoadRecord(bool fromRegister)
         m_frame.name->setText(m_table.field(u"F_SETname"_s).asString());
         loadFields(m_table);
     }
-    reg::updateNavigatorButtons(m_table, m_frame.first, m_frame.prior, m_frame.next,
-                                m_frame.last);
+    reg::updateNavigatorButtons(m_table, m_frame.first, m_frame.prior, m_frame.next, m_frame.last);
 }
 
 void EventEditor::DBNavigator1Click(int move)

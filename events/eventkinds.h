@@ -67,7 +67,7 @@ struct StatisticsDef
     QString orderBy;
     QString gridName;
     QString templateFile;
-    QString columnsOf; // the register grid whose columns the list shows
+    QString columnsOf;         // the register grid whose columns the list shows
     QList<Criterion> criteria; // in statement order
 };
 

@@ -4,10 +4,10 @@
 #include "corva.h"
 #include "datetickedit.h"
 #include "dbgrideh.h"
+#include "detaileditor.h"
 #include "dialogframe.h"
 #include "dmdata.h"
 #include "emptydate.h"
-#include "detaileditor.h"
 #include "eventeditor.h"
 #include "eventlistwindow.h"
 #include "gridexport.h"
@@ -49,12 +49,12 @@ void setUpEventGrid(grid::DBGridEh* grid, db::Dataset* rows, const QString& colu
     grid->view()->horizontalHeader()->setStyleSheet(
         u"QHeaderView::section { background-color: rgb(255, 205, 155); }"_s);
     grid->view()->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    grid->setDisplayTextHook([](int, const grid::GridColumn& column, const db::Field&,
-                                const QString& text) {
-        if (column.fieldName.compare(u"F_XFdate"_s, Qt::CaseInsensitive) == 0)
-            return widgets::dateTextForDisplay(text);
-        return text;
-    });
+    grid->setDisplayTextHook(
+        [](int, const grid::GridColumn& column, const db::Field&, const QString& text) {
+            if (column.fieldName.compare(u"F_XFdate"_s, Qt::CaseInsensitive) == 0)
+                return widgets::dateTextForDisplay(text);
+            return text;
+        });
 }
 
 EventRegister::EventRegister(EventKind kind, reg::EquipmentHost* host, QWidget* parent)
@@ -250,8 +250,8 @@ void EventRegister::FillListPage(const QString& Sql, int kind)
     vleList->setCurrentRow(0);
     m_listPageClicks = true;
     const QList<ListType>& types = registerDef(m_kind).listTypes;
-    vleList->setTitles(QString(), kind >= 1 && kind <= types.size() ? types[kind - 1].item
-                                                                     : QString());
+    vleList->setTitles(QString(),
+                       kind >= 1 && kind <= types.size() ? types[kind - 1].item : QString());
     db::Dataset& rows = data::dmData->QryPub;
     if (!data::dmData->OpenQuery(Sql, rows))
         return;

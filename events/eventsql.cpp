@@ -36,8 +36,8 @@ QString statisticsListSql(EventKind kind, const QMap<QString, QString>& values)
         const QString value = values.value(c.control).trimmed();
         if (value.isEmpty())
             continue;
-        sql += c.piece + db::sqlValue(value)
-               + (c.match == CriterionMatch::Date ? u"' "_s : u"%' "_s);
+        sql +=
+            c.piece + db::sqlValue(value) + (c.match == CriterionMatch::Date ? u"' "_s : u"%' "_s);
     }
     return sql + def.orderBy;
 }

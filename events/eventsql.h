@@ -16,9 +16,9 @@ struct RegisterFilter
 {
     std::optional<QDate> fromDate; // set while its box is ticked
     std::optional<QDate> toDate;
-    int searchColumn = -1; // index in the register's search columns; -1 for none chosen
-    QString searchText;    // trimmed here
-    int listType = -1;     // index in the register's list types
+    int searchColumn = -1;            // index in the register's search columns; -1 for none chosen
+    QString searchText;               // trimmed here
+    int listType = -1;                // index in the register's list types
     std::optional<QString> listValue; // a value of the list page; none for "全部"
 };
 

@@ -73,8 +73,7 @@ EventStatistics::EventStatistics(EventKind kind, QWidget* parent)
     setUpEventGrid(DBGridEh1, &QryTable, def.columnsOf);
     DBGridEh1->setFooterRowCount(0);
     PopupMenu1 = addGridMenu(this, DBGridEh1);
-    connect(DBGridEh1, &grid::DBGridEh::titleClicked, this,
-            &EventStatistics::DBGridEh1TitleClick);
+    connect(DBGridEh1, &grid::DBGridEh::titleClicked, this, &EventStatistics::DBGridEh1TitleClick);
 
     m_keys = new widgets::KeyFilter(this);
     qApp->installEventFilter(this);

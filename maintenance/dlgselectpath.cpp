@@ -36,7 +36,8 @@ int driveOf(const QStringList& roots, const QString& folder)
     int best = 0;
     for (int i = 1; i < roots.size(); ++i) {
         const QString root = roots[i];
-        const bool inside = path == root || path.startsWith(root.endsWith(u'/') ? root : root + u'/');
+        const bool inside =
+            path == root || path.startsWith(root.endsWith(u'/') ? root : root + u'/');
         if (inside && root.size() > roots[best].size())
             best = i;
     }
@@ -66,7 +67,8 @@ TDlgSelectPath::TDlgSelectPath(QWidget* parent)
     DirectoryListBox1->header()->setStretchLastSection(true);
 
     for (const QString& root : driveRoots())
-        DriveComboBox1->addItem(resources::icon(u"tree-root"_s), QDir::toNativeSeparators(root), root);
+        DriveComboBox1->addItem(resources::icon(u"tree-root"_s), QDir::toNativeSeparators(root),
+                                root);
 
     connect(DriveComboBox1, &QComboBox::currentIndexChanged, this,
             &TDlgSelectPath::DriveComboBox1Change);

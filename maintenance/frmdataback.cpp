@@ -32,8 +32,7 @@ namespace maint {
 
 namespace {
 
-const QString ConnectionLost =
-    u"恢复后未能重新连接数据库，请关闭并重新启动当前程序！"_s;
+const QString ConnectionLost = u"恢复后未能重新连接数据库，请关闭并重新启动当前程序！"_s;
 
 } // namespace
 

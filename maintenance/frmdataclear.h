@@ -19,7 +19,7 @@ namespace maint {
 /// The kinds of data the window clears, in the order their statements run.
 struct ClearKind
 {
-    QString box;       // the check box's name
+    QString box; // the check box's name
     QString caption;
     QString statement; // run when the box is ticked
 };

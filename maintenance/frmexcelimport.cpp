@@ -45,9 +45,9 @@ class PickListDelegate : public QStyledItemDelegate
 {
 public:
     PickListDelegate(const QStringList* items, QObject* parent)
-        : QStyledItemDelegate(parent), m_items(items)
-    {
-    }
+        : QStyledItemDelegate(parent),
+          m_items(items)
+    {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex&) const override
@@ -161,9 +161,8 @@ TfrmExcelImport::~TfrmExcelImport() = default;
 void TfrmExcelImport::ImportFromSheet(const QString& targetTable)
 {
     FTargetTable = targetTable;
-    edtSamplePath->setText(
-        QDir::toNativeSeparators(QDir(QCoreApplication::applicationDirPath())
-                                     .filePath(u"sample.xls"_s)));
+    edtSamplePath->setText(QDir::toNativeSeparators(
+        QDir(QCoreApplication::applicationDirPath()).filePath(u"sample.xls"_s)));
     widgets::execModal(*this);
 }
 
@@ -206,16 +205,13 @@ void TfrmExcelImport::showPage(int page)
 void TfrmExcelImport::ShowStep()
 {
     switch (Step) {
-    case 0:
-        showPage(0);
-        break;
+    case 0: showPage(0); break;
     case 1: {
         const QString file = edtXlsFileName->text().trimmed();
         if (!OpenWorkbook(file)) {
             // Say why a file that is there cannot be read.
             const bool unreadable = m_reader.error() != sheet::ReadError::FileNotFound;
-            corva::ShowMess(unreadable ? m_reader.errorText() + u'\r' + NoSourceFile
-                                       : NoSourceFile,
+            corva::ShowMess(unreadable ? m_reader.errorText() + u'\r' + NoSourceFile : NoSourceFile,
                             corva::Information);
             Step = 0;
             showPage(0);
@@ -232,9 +228,7 @@ void TfrmExcelImport::ShowStep()
         showPage(3);
         FillPreview();
         break;
-    default:
-        importRows();
-        break;
+    default: importRows(); break;
     }
 }
 

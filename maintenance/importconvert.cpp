@@ -24,8 +24,7 @@ ValueKind kindOf(db::ColumnType type)
     case db::ColumnType::Bit: return ValueKind::Flag;
     case db::ColumnType::DateTime: return ValueKind::Date;
     case db::ColumnType::Identity: // assigned by the database
-    case db::ColumnType::Blob:
-        break;
+    case db::ColumnType::Blob: break;
     }
     return ValueKind::Unknown;
 }
@@ -46,10 +45,9 @@ std::optional<QDateTime> parseDate(const QString& text)
     if (!m.hasMatch())
         return std::nullopt;
     const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    const QTime time = m.captured(4).isEmpty()
-                           ? QTime(0, 0)
-                           : QTime(m.captured(4).toInt(), m.captured(5).toInt(),
-                                   m.captured(6).toInt());
+    const QTime time = m.captured(4).isEmpty() ? QTime(0, 0)
+                                               : QTime(m.captured(4).toInt(), m.captured(5).toInt(),
+                                                       m.captured(6).toInt());
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
     return QDateTime(date, time);
@@ -60,8 +58,7 @@ std::optional<QVariant> fromNumber(double number, const TargetColumn& column)
     if (!std::isfinite(number))
         return std::nullopt;
     switch (column.kind) {
-    case ValueKind::Number:
-        return QVariant(number);
+    case ValueKind::Number: return QVariant(number);
     case ValueKind::Integer:
         if (number != std::trunc(number) || std::fabs(number) > 2147483647.0)
             return std::nullopt;
@@ -70,8 +67,7 @@ std::optional<QVariant> fromNumber(double number, const TargetColumn& column)
         if (number != 0 && number != 1)
             return std::nullopt;
         return QVariant(qint64(number));
-    default:
-        break;
+    default: break;
     }
     return std::nullopt;
 }
@@ -130,10 +126,8 @@ std::optional<QVariant> convertCell(const sheet::Cell& cell, const TargetColumn&
     if (column.kind == ValueKind::Unknown)
         return std::nullopt;
     switch (cell.kind) {
-    case sheet::CellKind::Empty:
-        return fromText(QString(), column);
-    case sheet::CellKind::Error:
-        return std::nullopt;
+    case sheet::CellKind::Empty: return fromText(QString(), column);
+    case sheet::CellKind::Error: return std::nullopt;
     case sheet::CellKind::Number:
         if (column.kind == ValueKind::Date)
             return std::nullopt; // a date typed as a plain number is a day count, not a date
@@ -156,8 +150,7 @@ std::optional<QVariant> convertCell(const sheet::Cell& cell, const TargetColumn&
         if (column.kind != ValueKind::Text && column.kind != ValueKind::LongText)
             return std::nullopt;
         break;
-    case sheet::CellKind::Text:
-        break;
+    case sheet::CellKind::Text: break;
     }
     return fromText(cell.text(), column);
 }

@@ -26,9 +26,8 @@ void ImportPreview::reset(const QString& targetTable, const QList<ImportField>& 
     m_table = targetTable;
     m_columns.clear();
     for (const ImportField& field : mapping) {
-        m_columns.append({maint::targetColumn(targetTable, field.targetField),
-                          field.displayName, field.sheetColumn,
-                          !field.sheetColumn.isEmpty()});
+        m_columns.append({maint::targetColumn(targetTable, field.targetField), field.displayName,
+                          field.sheetColumn, !field.sheetColumn.isEmpty()});
     }
     m_rows.clear();
     m_sheetRows.clear();
@@ -214,10 +213,9 @@ void InsertPreviewRows(db::Connection& connection, const ImportPreview& preview)
             };
             const int fullRuns = rows / perStatement;
             if (fullRuns > 0) {
-                connection.execEach(preview.insertSql(columns, perStatement), fullRuns,
-                                    [&](int run) {
-                                        return valuesOf(run * perStatement, perStatement);
-                                    });
+                connection.execEach(
+                    preview.insertSql(columns, perStatement), fullRuns,
+                    [&](int run) { return valuesOf(run * perStatement, perStatement); });
             }
             const int rest = rows - fullRuns * perStatement;
             if (rest > 0)

@@ -37,8 +37,7 @@ namespace reg {
 
 namespace {
 
-template <typename W>
-W* named(W* widget, const QString& name)
+template <typename W> W* named(W* widget, const QString& name)
 {
     widget->setObjectName(name);
     return widget;
@@ -58,8 +57,7 @@ class SearchBarFrame : public QFrame
 {
 public:
     explicit SearchBarFrame(QWidget* parent) : QFrame(parent), m_back(u":/images/searchbar.svg"_s)
-    {
-    }
+    {}
 
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -172,7 +170,8 @@ QWidget* TFrmMain::createSearchBar()
     Edit1 = named(new QLineEdit(Panel1), u"Edit1"_s);
     Edit1->setMinimumWidth(160);
     Label2->setBuddy(Edit1);
-    BitBtn1 = named(new QPushButton(resources::icon(u"find"_s), u"查找(F3)"_s, Panel1), u"BitBtn1"_s);
+    BitBtn1 =
+        named(new QPushButton(resources::icon(u"find"_s), u"查找(F3)"_s, Panel1), u"BitBtn1"_s);
     SpeedButton2 = named(new QToolButton(Panel1), u"SpeedButton2"_s);
     SpeedButton2->setText(u"高级查找..."_s);
     SpeedButton2->setIcon(resources::icon(u"advanced-find"_s));
@@ -256,22 +255,24 @@ QWidget* TFrmMain::createListArea()
     DBGridEh1->setFooterRowCount(1);
     DBGridEh1->setMultiSelect(true);
     DBGridEh1->setDataset(&QryMain);
-    DBGridEh1->setDisplayTextHook([this](int, const grid::GridColumn& column, const db::Field&,
-                                         const QString& text) {
-        // Dates not given are stored as the empty date and shown as nothing.
-        const QString field = column.fieldName.toLower();
-        if (!QryMain.isEmpty() && std::find(std::begin(DateFields), std::end(DateFields), field)
-                                      != std::end(DateFields)
-            && widgets::isEmptyDate(text))
-            return QString();
-        return text;
-    });
-    DBGridEh1->setCellStyleHook([this](int position, const grid::GridColumn&, grid::CellStyle& style) {
-        if (m_flagField >= 0 && QryMain.cell(position, m_flagField).asBool()) {
-            style.text = Qt::red;
-            style.background = palette().color(QPalette::Button);
-        }
-    });
+    DBGridEh1->setDisplayTextHook(
+        [this](int, const grid::GridColumn& column, const db::Field&, const QString& text) {
+            // Dates not given are stored as the empty date and shown as nothing.
+            const QString field = column.fieldName.toLower();
+            if (!QryMain.isEmpty()
+                && std::find(std::begin(DateFields), std::end(DateFields), field)
+                       != std::end(DateFields)
+                && widgets::isEmptyDate(text))
+                return QString();
+            return text;
+        });
+    DBGridEh1->setCellStyleHook(
+        [this](int position, const grid::GridColumn&, grid::CellStyle& style) {
+            if (m_flagField >= 0 && QryMain.cell(position, m_flagField).asBool()) {
+                style.text = Qt::red;
+                style.background = palette().color(QPalette::Button);
+            }
+        });
     connect(&QryMain, &db::Dataset::afterOpen, this,
             [this] { m_flagField = QryMain.fieldIndex(u"F_useFlag"_s); });
     connect(&QryMain, &db::Dataset::afterScroll, this, &TFrmMain::showCurrentRemarks);

@@ -13,8 +13,8 @@
 #include "valuelisteditor.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
 #include <QHash>
 #include <QLabel>

@@ -61,7 +61,7 @@ struct ActionDef
 // Every action of the window with its caption and picture.
 const QList<ActionDef>& actionTable()
 {
-    static const QList<ActionDef> table {
+    static const QList<ActionDef> table{
         {u"Action101"_s, u"公司信息"_s, u"company"_s},
         {u"Action102"_s, u"更改密码"_s, u"password"_s},
         {u"Action103"_s, u"用户权限"_s, u"users"_s},
@@ -136,27 +136,33 @@ struct MenuDef
 
 const QList<MenuDef>& menuTable()
 {
-    static const QList<MenuDef> table {
-        {u"mi100"_s, u"文件"_s,
-            {u"Action101"_s, u"Action102"_s, u"Action103"_s, QString(), u"Action104"_s,
-                u"Action105"_s, u"Action106"_s, QString(), u"N43"_s, u"N5"_s}},
-        {u"mi200"_s, u"编辑"_s,
-            {u"Action201"_s, u"Action207"_s, u"Action202"_s, u"Action203"_s, QString(),
-                u"Action208"_s, u"Action209"_s, u"Action210"_s, QString(), u"Action204"_s,
-                u"Action205"_s, u"Action206"_s}},
-        {u"mi300"_s, u"输出"_s,
-            {u"Action301"_s, u"Action302"_s, QString(), u"Action303"_s, u"Action304"_s,
-                u"Action305"_s, u"Action306"_s, u"Action307"_s, QString(), u"Action308"_s,
-                u"Action309"_s, u"Action310"_s, u"Action311"_s}},
-        {u"mi400"_s, u"统计"_s,
-            {u"Action401"_s, QString(), u"Action402"_s, u"Action403"_s, u"Action404"_s}},
-        {u"mi500"_s, u"数据"_s,
-            {u"Action501"_s, u"N73"_s, u"Action502"_s, u"Action503"_s, QString(), u"Action504"_s,
-                u"Action505"_s}},
+    static const QList<MenuDef> table{
+        {u"mi100"_s,
+         u"文件"_s,
+         {u"Action101"_s, u"Action102"_s, u"Action103"_s, QString(), u"Action104"_s, u"Action105"_s,
+          u"Action106"_s, QString(), u"N43"_s, u"N5"_s}},
+        {u"mi200"_s,
+         u"编辑"_s,
+         {u"Action201"_s, u"Action207"_s, u"Action202"_s, u"Action203"_s, QString(), u"Action208"_s,
+          u"Action209"_s, u"Action210"_s, QString(), u"Action204"_s, u"Action205"_s,
+          u"Action206"_s}},
+        {u"mi300"_s,
+         u"输出"_s,
+         {u"Action301"_s, u"Action302"_s, QString(), u"Action303"_s, u"Action304"_s, u"Action305"_s,
+          u"Action306"_s, u"Action307"_s, QString(), u"Action308"_s, u"Action309"_s, u"Action310"_s,
+          u"Action311"_s}},
+        {u"mi400"_s,
+         u"统计"_s,
+         {u"Action401"_s, QString(), u"Action402"_s, u"Action403"_s, u"Action404"_s}},
+        {u"mi500"_s,
+         u"数据"_s,
+         {u"Action501"_s, u"N73"_s, u"Action502"_s, u"Action503"_s, QString(), u"Action504"_s,
+          u"Action505"_s}},
         {u"mi600"_s, u"视图"_s, {u"nshitu1"_s, u"nshitu2"_s, u"nshitu3"_s}},
         {u"mi700"_s, u"工具"_s, {u"N24"_s, u"N25"_s}},
-        {u"mi800"_s, u"帮助"_s,
-            {u"N8"_s, u"N19"_s, u"N30"_s, QString(), u"N7"_s, u"N41"_s, QString(), u"NAbout"_s}},
+        {u"mi800"_s,
+         u"帮助"_s,
+         {u"N8"_s, u"N19"_s, u"N30"_s, QString(), u"N7"_s, u"N41"_s, QString(), u"NAbout"_s}},
     };
     return table;
 }
@@ -174,8 +180,14 @@ void fillMenu(QMenu* menu, const QStringList& items, const QHash<QString, QActio
 // The desktop programs tried, in order, for the calculator and the text editor.
 const QStringList Calculators{u"gnome-calculator"_s, u"kcalc"_s,         u"mate-calc"_s,
                               u"galculator"_s,       u"qalculate-gtk"_s, u"xcalc"_s};
-const QStringList TextEditors{u"gnome-text-editor"_s, u"gedit"_s,  u"kate"_s, u"kwrite"_s,
-                              u"mousepad"_s,          u"pluma"_s,  u"xed"_s,  u"featherpad"_s,
+const QStringList TextEditors{u"gnome-text-editor"_s,
+                              u"gedit"_s,
+                              u"kate"_s,
+                              u"kwrite"_s,
+                              u"mousepad"_s,
+                              u"pluma"_s,
+                              u"xed"_s,
+                              u"featherpad"_s,
                               u"leafpad"_s};
 
 void startFirstFound(const QStringList& programs)
@@ -253,8 +265,8 @@ void TFrmMain::createMenus()
     PopupMenu1->setObjectName(u"PopupMenu1"_s);
     fillMenu(PopupMenu1,
              {u"Action201"_s, u"Action207"_s, u"Action202"_s, u"Action203"_s, QString(),
-              u"Action204"_s, u"Action301"_s, u"Action205"_s, u"Action206"_s, QString(),
-              u"N75"_s, u"N80"_s},
+              u"Action204"_s, u"Action301"_s, u"Action205"_s, u"Action206"_s, QString(), u"N75"_s,
+              u"N80"_s},
              m_actions);
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(u"PopupMenu3"_s);
@@ -414,7 +426,8 @@ void TFrmMain::connectCommands()
         connect(detail, &grid::DBGridEh::rowDoubleClicked, this,
                 [this] { runAction(u"Action902"_s); });
     }
-    connect(ListView2, &QListWidget::itemDoubleClicked, this, [this] { runAction(u"Action902"_s); });
+    connect(ListView2, &QListWidget::itemDoubleClicked, this,
+            [this] { runAction(u"Action902"_s); });
     // The thumbnails follow the current equipment while the pictures page is shown.
     connect(&QryDetail2, &db::Dataset::afterOpen, this, [this] {
         if (DetailPage == 2)

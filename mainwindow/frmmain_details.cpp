@@ -35,12 +35,12 @@ void TFrmMain::ShowEquipmentSummary(QPlainTextEdit* memo)
         bool dateGiven; // shown only when the date was given
     };
     static const Item items[] = {
-        {u"  设备编号:"_s, u"F_code"_s, false},    {u"  设备名称:"_s, u"F_name"_s, false},
-        {u"  设备类型:"_s, u"F_type"_s, false},    {u"  主机编号:"_s, u"F_JScode"_s, false},
-        {u"  设备规格:"_s, u"F_spec"_s, false},    {u"  制造厂家:"_s, u"F_factory"_s, false},
+        {u"  设备编号:"_s, u"F_code"_s, false},     {u"  设备名称:"_s, u"F_name"_s, false},
+        {u"  设备类型:"_s, u"F_type"_s, false},     {u"  主机编号:"_s, u"F_JScode"_s, false},
+        {u"  设备规格:"_s, u"F_spec"_s, false},     {u"  制造厂家:"_s, u"F_factory"_s, false},
         {u"  出厂日期:"_s, u"F_buildDate"_s, true}, {u"  购置日期:"_s, u"F_buyDate"_s, true},
         {u"  启用日期:"_s, u"F_beginDate"_s, true}, {u"  安装地点:"_s, u"F_address"_s, false},
-        {u"  使用部门:"_s, u"F_useDept"_s, false}, {u"  设备状态:"_s, u"F_useStatus"_s, false},
+        {u"  使用部门:"_s, u"F_useDept"_s, false},  {u"  设备状态:"_s, u"F_useStatus"_s, false},
         {u"  使用人员:"_s, u"F_useEmp"_s, false},
     };
     const bool current = hasRows(QryMain);

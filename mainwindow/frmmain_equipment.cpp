@@ -4,8 +4,8 @@
 
 #include "appvalues.h"
 #include "corva.h"
-#include "dbgrideh.h"
 #include "dberror.h"
+#include "dbgrideh.h"
 #include "dblog.h"
 #include "detaileditor.h"
 #include "dlgentercaption.h"
@@ -91,8 +91,9 @@ void TFrmMain::Action203Execute()
     if (!hasRows(QryMain))
         return;
     // The message box breaks the line at '\n'.
-    const QString question = u"删除当前设备资料，将删除当前设备所有的相关记录，\n真的要删除当前设备“"_s
-                             + QryMain.field(u"F_Name"_s).asString() + u"”的相关资料吗？"_s;
+    const QString question =
+        u"删除当前设备资料，将删除当前设备所有的相关记录，\n真的要删除当前设备“"_s
+        + QryMain.field(u"F_Name"_s).asString() + u"”的相关资料吗？"_s;
     if (corva::ShowMess(question, corva::Question) == corva::No)
         return;
     const qint64 id = QryMain.field(u"F_ID"_s).asInteger();
@@ -131,9 +132,8 @@ void bulkChange(TFrmMain* main, const BulkChange& change)
         QObject::connect(sbtype, &QToolButton::clicked, &dlg, [&dlg, main] {
             const bool categories = dlg.windowTitle() == u"设备类型"_s;
             const QString manage = categories ? u"Action105"_s : u"Action106"_s;
-            dlg.edtCurValue->setText(codes::PickTreePath(categories ? 2 : 4,
-                                                         dlg.edtCurValue->text(), &dlg,
-                                                         mayEditTree(main, manage)));
+            dlg.edtCurValue->setText(codes::PickTreePath(
+                categories ? 2 : 4, dlg.edtCurValue->text(), &dlg, mayEditTree(main, manage)));
         });
         value = dlg.AskNodeName(change.caption);
     }

@@ -21,15 +21,13 @@ void runPlaced(QDialog& window)
 }
 
 // The registers hand the main window on to their editors; the statistics lists need nothing.
-template <typename Register>
-void openRegister(TFrmMain* main)
+template <typename Register> void openRegister(TFrmMain* main)
 {
     Register window(main, main);
     runPlaced(window);
 }
 
-template <typename List>
-void openStatistics(TFrmMain* main)
+template <typename List> void openStatistics(TFrmMain* main)
 {
     List window(main);
     runPlaced(window);

@@ -10,10 +10,10 @@
 #include "dlgeditcurlist.h"
 #include "dmdata.h"
 #include "frmimagedisp.h"
+#include "mainwindowlog.h"
 #include "modalrunner.h"
 #include "picturestore.h"
 #include "thumbnails.h"
-#include "mainwindowlog.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -146,8 +146,8 @@ void TFrmMain::DeletePicture()
 {
     if (!moveToSelectedPicture())
         return;
-    const QString question
-        = u"真的要删除当前图片 “"_s + QryDetail2.field(u"F_FileName"_s).asString() + u"”吗？"_s;
+    const QString question =
+        u"真的要删除当前图片 “"_s + QryDetail2.field(u"F_FileName"_s).asString() + u"”吗？"_s;
     if (corva::ShowMess(question, corva::Question) == corva::No)
         return;
     // DeleteById tells the user itself when the row could not be deleted.
@@ -172,8 +172,8 @@ void TFrmMain::EditPicture()
     if (!moveToSelectedPicture())
         return;
     const qint64 key = QryDetail2.field(u"F_ID"_s).asInteger();
-    const QString fullName = QryDetail2.field(u"F_FileName"_s).asString()
-                             + QryDetail2.field(u"F_FileExt"_s).asString();
+    const QString fullName =
+        QryDetail2.field(u"F_FileName"_s).asString() + QryDetail2.field(u"F_FileExt"_s).asString();
     QImage picture;
     const int kind = ImageKindOfName(fullName);
     if (kind == BitmapPicture || kind == JpegPicture) {

@@ -27,8 +27,8 @@ namespace operators {
 
 namespace {
 
-const QString UnreadableNotice
-    = u"该操作员保存的密码无法读取，请在“初始密码”和“密码确认”中重新设置密码！"_s;
+const QString UnreadableNotice =
+    u"该操作员保存的密码无法读取，请在“初始密码”和“密码确认”中重新设置密码！"_s;
 
 } // namespace
 
@@ -121,8 +121,8 @@ void TFrmLimitGl::LoadOperator(int mode)
     EditId = list.field(u"F_ID"_s).asInteger();
     const QString name = list.field(u"F_name"_s).asString();
     cbbName->setEditText(name);
-    const std::optional<QString> password
-        = corva::DecodePass(list.field(u"F_Password"_s).asString());
+    const std::optional<QString> password =
+        corva::DecodePass(list.field(u"F_Password"_s).asString());
     edtPassWord->setText(password.value_or(QString()));
     edtRepPass->setText(password.value_or(QString()));
     showPasswordUnreadable(!password);

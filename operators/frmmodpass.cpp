@@ -90,8 +90,7 @@ bool TfrmModPass::isAdministrator() const
 void TfrmModPass::tell(PasswordChange outcome)
 {
     switch (outcome) {
-    case PasswordChange::NoOperator:
-        break;
+    case PasswordChange::NoOperator: break;
     case PasswordChange::WrongOldPassword:
         corva::ShowMess(u"旧口令输入错误，不能更改！"_s, corva::Warning);
         break;
@@ -102,9 +101,7 @@ void TfrmModPass::tell(PasswordChange outcome)
     case PasswordChange::NewPasswordsDiffer:
         corva::ShowMess(u"新口令错误，不能更改！"_s, corva::Information);
         break;
-    case PasswordChange::Changed:
-        corva::ShowMess(u"更改口令成功！"_s, corva::Information);
-        break;
+    case PasswordChange::Changed: corva::ShowMess(u"更改口令成功！"_s, corva::Information); break;
     }
 }
 

@@ -64,8 +64,7 @@ TfrmOperGl::TfrmOperGl(QWidget* parent)
     connect(&QryOperList, &db::Dataset::afterOpen, this, &TfrmOperGl::showMemo);
     connect(&QryOperList, &db::Dataset::afterClose, this, &TfrmOperGl::showMemo);
     connect(DBGridEh1, &grid::DBGridEh::rowDoubleClicked, this, &TfrmOperGl::Button2Click);
-    connect(CheckBox1, &QCheckBox::clicked, this,
-            qOverload<>(&TfrmOperGl::RefreshOperatorList));
+    connect(CheckBox1, &QCheckBox::clicked, this, qOverload<>(&TfrmOperGl::RefreshOperatorList));
     connect(Button1, &QPushButton::clicked, this, &TfrmOperGl::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TfrmOperGl::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TfrmOperGl::Button3Click);

@@ -9,8 +9,8 @@
 #include "keyfilter.h"
 #include "loginhost.h"
 #include "modalrunner.h"
-#include "rights.h"
 #include "operatorstore.h"
+#include "rights.h"
 
 #include "resources.h"
 

@@ -142,8 +142,8 @@ PasswordChange changePassword(db::Connection& connection, const QString& operato
     if (query.isEmpty())
         return PasswordChange::NoOperator;
     const qint64 id = query.field(u"F_ID"_s).asInteger();
-    const std::optional<QString> stored
-        = corva::DecodePass(query.field(u"F_PassWord"_s).asString());
+    const std::optional<QString> stored =
+        corva::DecodePass(query.field(u"F_PassWord"_s).asString());
     if (!stored) {
         if (unreadable == UnreadableStored::Refuse)
             return PasswordChange::StoredUnreadable;

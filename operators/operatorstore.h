@@ -13,7 +13,7 @@ class TdmData;
 namespace db {
 class Connection;
 class Dataset;
-}
+} // namespace db
 
 namespace operators {
 
@@ -34,7 +34,7 @@ bool isBuiltInOperator(const QString& name);
 /// An operator as the editor saves it.
 struct OperatorRecord
 {
-    QString name;       // trimmed
+    QString name; // trimmed
     // As typed, blanks kept. Nothing keeps the stored password as it is (an update only):
     // the editor could not read it and the administrator typed no new one.
     std::optional<QString> password;

@@ -4,8 +4,8 @@
 #include "loginhost.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QHash>
+#include <QMenu>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -43,9 +43,12 @@ const QList<RightMenu>& rightMenus()
 const QList<MirroredAction>& mirroredActions()
 {
     static const QList<MirroredAction> mirrors{
-        {u"Action901"_s, u"Action201"_s}, {u"Action902"_s, u"Action202"_s},
-        {u"Action903"_s, u"Action203"_s}, {u"Action904"_s, u"Action204"_s},
-        {u"Action905"_s, u"Action205"_s}, {u"Action906"_s, u"Action206"_s},
+        {u"Action901"_s, u"Action201"_s},
+        {u"Action902"_s, u"Action202"_s},
+        {u"Action903"_s, u"Action203"_s},
+        {u"Action904"_s, u"Action204"_s},
+        {u"Action905"_s, u"Action205"_s},
+        {u"Action906"_s, u"Action206"_s},
         // Renaming a picture changes the equipment's data.
         {u"Action907"_s, u"Action202"_s},
     };

@@ -84,8 +84,8 @@ qint64 detailOwnerKey(const db::Dataset& equipment)
     return link != 0 ? link : equipment.field(u"F_ID"_s).asInteger();
 }
 
-void connectNavigator(QObject* context, QToolButton* first, QToolButton* prior,
-                      QToolButton* next, QToolButton* last, const std::function<void(int)>& move)
+void connectNavigator(QObject* context, QToolButton* first, QToolButton* prior, QToolButton* next,
+                      QToolButton* last, const std::function<void(int)>& move)
 {
     const std::pair<QToolButton*, int> buttons[] = {
         {first, NavFirst}, {prior, NavPrior}, {next, NavNext}, {last, NavLast}};
@@ -96,8 +96,7 @@ void connectNavigator(QObject* context, QToolButton* first, QToolButton* prior,
 DetailRecordEditor::DetailRecordEditor(EquipmentHost* host, QWidget* parent)
     : QDialog(parent),
       m_host(host)
-{
-}
+{}
 
 void DetailRecordEditor::setUp(const Frame& frame)
 {

@@ -92,8 +92,8 @@ enum NavigatorMove { NavFirst = 0, NavPrior = 1, NavNext = 2, NavLast = 3 };
 void setFixedEditorFrame(QDialog* dialog);
 
 /// Connects the record navigator's four buttons: `move` runs with NavFirst ... NavLast.
-void connectNavigator(QObject* context, QToolButton* first, QToolButton* prior,
-                      QToolButton* next, QToolButton* last, const std::function<void(int)>& move);
+void connectNavigator(QObject* context, QToolButton* first, QToolButton* prior, QToolButton* next,
+                      QToolButton* last, const std::function<void(int)>& move);
 
 /// Moves the list's current row; false when the list has no rows.
 bool moveDetail(db::Dataset& list, int move);

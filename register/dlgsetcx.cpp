@@ -38,9 +38,7 @@ SearchDateRange dateRange(const QCheckBox* group, const widgets::DateTickEdit* f
 
 } // namespace
 
-TDLGsetCX::TDLGsetCX(QWidget* parent)
-    : QDialog(parent),
-      m_ui(std::make_unique<Ui::TDLGsetCX>())
+TDLGsetCX::TDLGsetCX(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TDLGsetCX>())
 {
     m_ui->setupUi(this);
     GroupBox1 = m_ui->GroupBox1;
@@ -86,8 +84,7 @@ TDLGsetCX::TDLGsetCX(QWidget* parent)
     for (widgets::DateTickEdit* to : {dtptoDate, dtptoDate1})
         to->setDate(today);
     const std::pair<QCheckBox*, std::pair<widgets::DateTickEdit*, widgets::DateTickEdit*>>
-        ranges[] = {{CheckBox1, {dtpfromDate, dtptoDate}},
-                    {CheckBox2, {dtpfromDate1, dtptoDate1}}};
+        ranges[] = {{CheckBox1, {dtpfromDate, dtptoDate}}, {CheckBox2, {dtpfromDate1, dtptoDate1}}};
     for (const auto& [group, pickers] : ranges) {
         for (widgets::DateTickEdit* picker : {pickers.first, pickers.second}) {
             picker->setTicked(true);
@@ -144,8 +141,8 @@ SearchCriteria TDLGsetCX::criteria() const
 
 void TDLGsetCX::pickPath(QLineEdit* edit, int mode, const QString& manageAction)
 {
-    const bool allowEditing = mayEditTree(dynamic_cast<const EquipmentHost*>(parentWidget()),
-                                          manageAction);
+    const bool allowEditing =
+        mayEditTree(dynamic_cast<const EquipmentHost*>(parentWidget()), manageAction);
     edit->setText(codes::PickTreePath(mode, edit->text(), this, allowEditing));
 }
 

@@ -22,7 +22,7 @@ class TDLGsetCX;
 namespace widgets {
 class DateTickEdit;
 class KeyFilter;
-}
+} // namespace widgets
 
 namespace reg {
 

@@ -32,24 +32,22 @@ struct PickerColumn
 };
 
 const PickerColumn Columns[] = {
-    {u"F_code", u"设备编号"},        {u"F_name", u"设备名称"},
-    {u"F_type", u"设备类型"},        {u"F_spec", u"规格"},
-    {u"F_jscode", u"主机编号"},      {u"F_factory", u"制造厂家"},
-    {u"F_buildDate", u"出厂日期"},   {u"F_buildCode", u"出厂编号"},
-    {u"F_buyDate", u"购置日期"},     {u"F_OriginValue", u"设备原值"},
-    {u"F_beginDate", u"启用日期"},   {u"F_Address", u"安装地点"},
-    {u"F_useDept", u"使用部门"},     {u"F_useStatus", u"设备状态"},
-    {u"F_amount", u"数量"},          {u"F_price", u"单价"},
-    {u"F_totalprice", u"金额"},      {u"F_memo1", u"验收使用情况"},
-    {u"F_useEmp", u"使用人"},        {u"F_memo2", u"备注信息"},
+    {u"F_code", u"设备编号"},      {u"F_name", u"设备名称"},
+    {u"F_type", u"设备类型"},      {u"F_spec", u"规格"},
+    {u"F_jscode", u"主机编号"},    {u"F_factory", u"制造厂家"},
+    {u"F_buildDate", u"出厂日期"}, {u"F_buildCode", u"出厂编号"},
+    {u"F_buyDate", u"购置日期"},   {u"F_OriginValue", u"设备原值"},
+    {u"F_beginDate", u"启用日期"}, {u"F_Address", u"安装地点"},
+    {u"F_useDept", u"使用部门"},   {u"F_useStatus", u"设备状态"},
+    {u"F_amount", u"数量"},        {u"F_price", u"单价"},
+    {u"F_totalprice", u"金额"},    {u"F_memo1", u"验收使用情况"},
+    {u"F_useEmp", u"使用人"},      {u"F_memo2", u"备注信息"},
 };
 
 const QString DateFields[] = {u"f_builddate"_s, u"f_buydate"_s, u"f_begindate"_s};
-const QString NumberFields[] = {u"f_originvalue"_s, u"f_amount"_s, u"f_price"_s,
-                                u"f_totalprice"_s};
+const QString NumberFields[] = {u"f_originvalue"_s, u"f_amount"_s, u"f_price"_s, u"f_totalprice"_s};
 
-template <std::size_t N>
-bool isOneOf(const QString& field, const QString (&fields)[N])
+template <std::size_t N> bool isOneOf(const QString& field, const QString (&fields)[N])
 {
     return std::find(std::begin(fields), std::end(fields), field) != std::end(fields);
 }

@@ -28,8 +28,8 @@ namespace reg {
 
 namespace {
 
-constexpr double ZoomFactors[]
-    = {0.05, 0.07, 0.1, 0.15, 0.2, 0.3, 0.5, 0.7, 1.0, 1.5, 2.0, 3.0, 5.0, 7.0, 10.0};
+constexpr double ZoomFactors[] = {0.05, 0.07, 0.1, 0.15, 0.2, 0.3, 0.5, 0.7,
+                                  1.0,  1.5,  2.0, 3.0,  5.0, 7.0, 10.0};
 constexpr int ActualSizeIndex = 9;
 constexpr int LargestZoomIndex = 15;
 
@@ -141,11 +141,11 @@ void TfrmImageDisp::createToolBar()
 {
     // The browsing buttons of the original toolbar belong to hidden actions and
     // never show.
-    const std::pair<QString, QAction*> buttons[]
-        = {{u"tbNew"_s, ActAdd},   {u"tbExport"_s, ActExport}, {u"tbClear"_s, ActClear},
-           {QString(), nullptr},   {u"tbMax"_s, ActMax},       {u"tbMin"_s, ActMin},
-           {u"tbOld"_s, ActOld},   {u"tbFull"_s, ActFull},     {QString(), nullptr},
-           {u"tbSave"_s, ActSave}, {u"tbCancel"_s, ActCancel}};
+    const std::pair<QString, QAction*> buttons[] = {
+        {u"tbNew"_s, ActAdd},   {u"tbExport"_s, ActExport}, {u"tbClear"_s, ActClear},
+        {QString(), nullptr},   {u"tbMax"_s, ActMax},       {u"tbMin"_s, ActMin},
+        {u"tbOld"_s, ActOld},   {u"tbFull"_s, ActFull},     {QString(), nullptr},
+        {u"tbSave"_s, ActSave}, {u"tbCancel"_s, ActCancel}};
     for (const auto& [name, action] : buttons) {
         if (!action) {
             ToolBar1->addSeparator();
@@ -314,8 +314,8 @@ void TfrmImageDisp::leaveFullScreen()
 
 void TfrmImageDisp::scroll(bool horizontal, int action)
 {
-    QScrollBar* bar
-        = horizontal ? ScrollBox1->horizontalScrollBar() : ScrollBox1->verticalScrollBar();
+    QScrollBar* bar =
+        horizontal ? ScrollBox1->horizontalScrollBar() : ScrollBox1->verticalScrollBar();
     bar->triggerAction(QAbstractSlider::SliderAction(action));
 }
 

@@ -26,10 +26,7 @@ class PictureView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PictureView(QWidget* parent = nullptr)
-        : QWidget(parent)
-    {
-    }
+    explicit PictureView(QWidget* parent = nullptr) : QWidget(parent) {}
     void setImage(const QImage& image);
     const QImage& image() const { return m_image; }
 

@@ -4,9 +4,9 @@
 #include "appvalues.h"
 #include "corva.h"
 #include "datetickedit.h"
-#include "detaileditor.h"
 #include "dberror.h"
 #include "dblog.h"
+#include "detaileditor.h"
 #include "dialogframe.h"
 #include "dmdata.h"
 #include "emptydate.h"
@@ -18,8 +18,8 @@
 #include "modalrunner.h"
 #include "numberedit.h"
 #include "pickedit.h"
-#include "sqlquote.h"
 #include "registerlog.h"
+#include "sqlquote.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -114,8 +114,7 @@ TfrmSETedit::TfrmSETedit(EquipmentHost* host, QWidget* parent)
         edit->dateEdit()->setCalendarPopup(true);
     }
 
-    connect(rceAmount, &widgets::NumberEdit::valueChanged, this,
-            &TfrmSETedit::computeOriginValue);
+    connect(rceAmount, &widgets::NumberEdit::valueChanged, this, &TfrmSETedit::computeOriginValue);
     connect(cePrice, &widgets::NumberEdit::valueChanged, this, &TfrmSETedit::computeOriginValue);
     connect(ceOriginValue, &widgets::NumberEdit::valueChanged, this,
             &TfrmSETedit::computeTotalPrice);
@@ -128,8 +127,7 @@ TfrmSETedit::TfrmSETedit(EquipmentHost* host, QWidget* parent)
     data::RefillPickListOnEntry(cbbUnit, u"select Distinct F_unit from SETs group by F_unit"_s);
 
     connect(cbeType, &widgets::PickEdit::pickClicked, this, &TfrmSETedit::cbeTypeButtonClick);
-    connect(cbeUseDept, &widgets::PickEdit::pickClicked, this,
-            &TfrmSETedit::cbeUseDeptButtonClick);
+    connect(cbeUseDept, &widgets::PickEdit::pickClicked, this, &TfrmSETedit::cbeUseDeptButtonClick);
     connect(nbFirst, &QToolButton::clicked, this, [this] { DBNavigator1Click(nbFirstButton); });
     connect(nbPrior, &QToolButton::clicked, this, [this] { DBNavigator1Click(nbPriorButton); });
     connect(nbNext, &QToolButton::clicked, this, [this] { DBNavigator1Click(nbNextButton); });

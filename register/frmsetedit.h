@@ -24,7 +24,7 @@ class DateTickEdit;
 class KeyFilter;
 class NumberEdit;
 class PickEdit;
-}
+} // namespace widgets
 
 namespace reg {
 
@@ -101,7 +101,6 @@ public Q_SLOTS:
     void DBNavigator1Click(int button);
 
 protected:
-
 private:
     /// The key of the host list's current row; 0 when the list is empty.
     qint64 currentId() const;

@@ -60,8 +60,8 @@ db::Dataset& TfrmSETrecEdit::list() const
 void TfrmSETrecEdit::clearFields()
 {
     m_loading = true;
-    data::clearControls({edtCode, edtName, edtSpec, cbbUnit, edtAddress, cePrice, rceAmount,
-                         ceTotalPrice, memo1});
+    data::clearControls(
+        {edtCode, edtName, edtSpec, cbbUnit, edtAddress, cePrice, rceAmount, ceTotalPrice, memo1});
     m_loading = false;
 }
 

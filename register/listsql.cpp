@@ -58,8 +58,8 @@ QString buildListSql(const EquipmentFilter& filter)
 {
     QString sql = QStringLiteral("select * from Sets where (1=1) ");
     if (filter.searchField >= 0 && filter.searchField < searchFields().size()) {
-        sql += searchFields().at(filter.searchField).piece + db::sqlValue(filter.searchText.trimmed())
-               + QStringLiteral("%' ");
+        sql += searchFields().at(filter.searchField).piece
+               + db::sqlValue(filter.searchText.trimmed()) + QStringLiteral("%' ");
     }
     if (!filter.categoryPath.isEmpty()) {
         sql += QStringLiteral("and isNull(f_type,'') like '") + db::sqlValue(filter.categoryPath)

@@ -9,9 +9,9 @@ namespace reg {
 /// What the picker's three text filters and its category tree ask for.
 struct PickerFilter
 {
-    QString code;         // edtCode: codes that begin with the text
-    QString name;         // edtName: names that contain the text
-    QString hostNumber;   // edtAddress: host numbers (F_JScode) that contain the text
+    QString code;       // edtCode: codes that begin with the text
+    QString name;       // edtName: names that contain the text
+    QString hostNumber; // edtAddress: host numbers (F_JScode) that contain the text
     /// The path of the selected category node; empty for the root.
     QString categoryPath;
 };

@@ -82,18 +82,19 @@ QString pictureExtension(const QString& filePath)
 
 QString pictureReadError(const QString& name, QSize size)
 {
-    const QString reason
-        = size.isValid() && tooLarge(size)
-              ? u"图片太大（%1 × %2 像素），最多只能处理 %3 万像素的图片！"_s.arg(size.width())
-                    .arg(size.height())
-                    .arg(MaxPicturePixels / 10000)
-              : u"该文件不是标准格式的文件，或者该文件已经被损坏！"_s;
+    const QString reason =
+        size.isValid() && tooLarge(size)
+            ? u"图片太大（%1 × %2 像素），最多只能处理 %3 万像素的图片！"_s.arg(size.width())
+                  .arg(size.height())
+                  .arg(MaxPicturePixels / 10000)
+            : u"该文件不是标准格式的文件，或者该文件已经被损坏！"_s;
     return u"读取文件："_s + name + u"时发生错误！"_s + u'\r' + reason;
 }
 
 QStringList pictureFileFilters()
 {
-    return {u"图片文件 (*.bmp *.jpg *.jpeg)"_s, u"JPEG 图片 (*.jpg *.jpeg)"_s, u"位图文件 (*.bmp)"_s};
+    return {u"图片文件 (*.bmp *.jpg *.jpeg)"_s, u"JPEG 图片 (*.jpg *.jpeg)"_s,
+            u"位图文件 (*.bmp)"_s};
 }
 
 QStringList pictureExportFilters()

@@ -23,19 +23,19 @@ enum class UseState { All, InUse, Stopped };
 /// What the advanced search asks for. Texts are used trimmed and only when not empty.
 struct SearchCriteria
 {
-    QString code;        // begins with
-    QString name;        // contains
-    QString hostNumber;  // F_JScode, begins with
-    QString category;    // F_type path, contains
-    QString spec;        // contains
-    QString factory;     // contains
-    QString address;     // contains
-    QString department;  // F_useDept path, begins with
-    QString useStatus;   // begins with
-    QString useEmp;      // begins with
-    QString operEmp;     // begins with
-    QString memo1;       // contains
-    QString memo2;       // contains
+    QString code;       // begins with
+    QString name;       // contains
+    QString hostNumber; // F_JScode, begins with
+    QString category;   // F_type path, contains
+    QString spec;       // contains
+    QString factory;    // contains
+    QString address;    // contains
+    QString department; // F_useDept path, begins with
+    QString useStatus;  // begins with
+    QString useEmp;     // begins with
+    QString operEmp;    // begins with
+    QString memo1;      // contains
+    QString memo2;      // contains
     UseState useState = UseState::All;
     SearchDateRange purchase;   // F_buyDate
     SearchDateRange startOfUse; // F_beginDate

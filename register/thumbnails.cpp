@@ -85,8 +85,8 @@ QImage pictureThumbnail(const QByteArray& bytes, const QString& name, const QCol
     const QRect target = thumbnailLayout(size).target();
     // A picture too thin to leave a row or column on the thumbnail still shows
     // its frames.
-    const QImage picture
-        = decodePicture(bytes, name, target.isEmpty() ? QSize(1, 1) : target.size());
+    const QImage picture =
+        decodePicture(bytes, name, target.isEmpty() ? QSize(1, 1) : target.size());
     if (picture.isNull())
         return QImage();
     return composeThumbnail(picture, size, face);

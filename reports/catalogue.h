@@ -10,7 +10,7 @@ namespace reports {
 
 /// What must hold rows before a print runs (a design run never checks).
 enum class Check {
-    MainList,    // the main window's equipment list
+    MainList,   // the main window's equipment list
     WindowRows, // the query of the window that prints (register, statistics list, analysis)
 };
 

@@ -74,8 +74,8 @@ void ChartLegend::fitColumns()
         entryHeight = std::max(entryHeight, size.height());
     }
     const int spacingAround = 2 * frameWidth() + 8;
-    const int perColumn = std::max(1, (height() - horizontalScrollBar()->sizeHint().height())
-                                          / entryHeight);
+    const int perColumn =
+        std::max(1, (height() - horizontalScrollBar()->sizeHint().height()) / entryHeight);
     const int columns = count() == 0 ? 0 : (int(count()) + perColumn - 1) / perColumn;
     const int room = parentWidget() ? parentWidget()->width() / 2 : columns * entryWidth;
     setFixedWidth(std::clamp(columns * entryWidth + spacingAround, 0, std::max(room, 0)));

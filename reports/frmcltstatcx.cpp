@@ -95,8 +95,7 @@ QList<grid::GridColumn> designedColumns()
     name.width = 173;
     name.footerKind = grid::FooterKind::StaticText;
     name.footerValue = u"合  计"_s;
-    return {name,
-            number(u"F_num"_s, u"数量"_s, 91, u"0"_s),
+    return {name, number(u"F_num"_s, u"数量"_s, 91, u"0"_s),
             number(u"F_OriginValue"_s, u"设备原值"_s, 95, u"#,##0.00"_s),
             number(u"F_SZ1"_s, u"其他费用"_s, 87, u"#,##0.00"_s),
             number(u"F_totalPrice"_s, u"金额合计"_s, 100, u"#,##0.00"_s)};
@@ -118,9 +117,10 @@ const QList<StatGrouping>& StatGroupings()
 QString statisticsSql(const StatCriteria& criteria)
 {
     const QString column = StatGroupings().value(criteria.grouping).column;
-    QString sql = u"select "_s + column
-                  + u" as F_name,count(*) as F_num,sum(F_OriginValue) as F_OriginValue, "
-                    "sum(F_SZ1) as F_SZ1,sum(F_totalPrice) as F_totalPrice from SETs where (1=1) "_s;
+    QString sql =
+        u"select "_s + column
+        + u" as F_name,count(*) as F_num,sum(F_OriginValue) as F_OriginValue, "
+          "sum(F_SZ1) as F_SZ1,sum(F_totalPrice) as F_totalPrice from SETs where (1=1) "_s;
     if (criteria.from)
         sql += u"and f_begindate >= '"_s + criteria.from->toString(DateFormat) + u"' "_s;
     if (criteria.to)

@@ -8,7 +8,9 @@
 namespace reports {
 
 TFrmReportGl::TFrmReportGl(const MainWindowContext& main, QWidget* owner)
-    : QDialog(owner), ui(std::make_unique<Ui::TFrmReportGl>()), m_main(main),
+    : QDialog(owner),
+      ui(std::make_unique<Ui::TFrmReportGl>()),
+      m_main(main),
       m_entries(mainWindowEntries())
 {
     ui->setupUi(this);

@@ -89,8 +89,8 @@ void registerSharedDatasets(report::Report& report)
     for (std::size_t i = 0; i < data.details.size(); ++i)
         registerQuery(report, u"frxDetail"_s + QString::number(i + 1), data.details[i].data());
     registerQuery(report, u"frxDM"_s, data.dm.data());
-    report.registerDataset(u"frxDD"_s, std::make_shared<report::TableSource>(QStringList{},
-                                                                               QList<QVariantList>{}));
+    report.registerDataset(
+        u"frxDD"_s, std::make_shared<report::TableSource>(QStringList{}, QList<QVariantList>{}));
 }
 
 } // namespace reports

@@ -23,14 +23,10 @@ QString& customTitle()
 QMessageBox::Icon iconFor(int kind)
 {
     switch (kind) {
-    case Question:
-        return QMessageBox::Question;
-    case Warning:
-        return QMessageBox::Warning;
-    case Error:
-        return QMessageBox::Critical;
-    default:
-        return QMessageBox::Information;
+    case Question: return QMessageBox::Question;
+    case Warning: return QMessageBox::Warning;
+    case Error: return QMessageBox::Critical;
+    default: return QMessageBox::Information;
     }
 }
 
@@ -90,8 +86,7 @@ int ShowMess(const QString& text, int kind)
     return 0;
 }
 
-ScriptedMessages::ScriptedMessages()
-    : m_previous(g_scripted)
+ScriptedMessages::ScriptedMessages() : m_previous(g_scripted)
 {
     g_scripted = this;
 }

@@ -58,8 +58,7 @@ Connection::Connection(QObject* parent)
     : QObject(parent),
       m_dialect(Dialect::create(Backend::Sqlite)),
       m_qtName(QStringLiteral("eq-connection-%1").arg(quintptr(this)))
-{
-}
+{}
 
 Connection::~Connection()
 {

@@ -19,7 +19,7 @@ class Backend_;
 struct ConnectionSettings
 {
     Backend backend = Backend::Sqlite;
-    QString server;   // host[:port] (PostgreSQL), ODBC server (SQL Server); unused for SQLite
+    QString server; // host[:port] (PostgreSQL), ODBC server (SQL Server); unused for SQLite
     QString database;
     QString user;
     QString password;

@@ -87,9 +87,9 @@ QDateTime Field::asDateTime() const
     const QString text = asString();
     if (text.isEmpty())
         return {};
-    for (const QString& format : {QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"),
-                                  QStringLiteral("yyyy-MM-dd hh:mm:ss"),
-                                  QStringLiteral("yyyy-MM-dd")}) {
+    for (const QString& format :
+         {QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd hh:mm:ss"),
+          QStringLiteral("yyyy-MM-dd")}) {
         const QDateTime dt = QDateTime::fromString(text.left(format.size()), format);
         if (dt.isValid())
             return dt;
@@ -276,9 +276,10 @@ bool Dataset::locate(const QString& fieldName, const QVariant& value, LocateOpti
     if (column < 0)
         throw DbError(QStringLiteral("no field ") + fieldName);
     const QString wanted = value.toString();
-    const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    const bool numeric = fieldKind(column) == FieldKind::Integer
-                         || fieldKind(column) == FieldKind::Float;
+    const Qt::CaseSensitivity cs =
+        options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const bool numeric =
+        fieldKind(column) == FieldKind::Integer || fieldKind(column) == FieldKind::Float;
     bool isNumber = false;
     const double wantedNumber = wanted.toDouble(&isNumber);
     for (int p = 0; p < recordCount(); ++p) {
@@ -443,8 +444,8 @@ void Dataset::post()
                 break;
             }
             case FieldKind::DateTime:
-                bytes = (v.typeId() == QMetaType::QString) ? v.toString().toUtf8()
-                                                            : dateTimeText(v);
+                bytes =
+                    (v.typeId() == QMetaType::QString) ? v.toString().toUtf8() : dateTimeText(v);
                 break;
             case FieldKind::Blob:
                 type = CellType::Blob;

@@ -33,7 +33,7 @@ public:
 
 private:
     const Dataset* m_ds;
-    int m_row;    // row in the store
+    int m_row; // row in the store
     int m_col;
 };
 

@@ -4,7 +4,8 @@
 namespace db {
 
 DatasetModel::DatasetModel(Dataset* dataset, QObject* parent)
-    : QAbstractTableModel(parent), m_ds(dataset)
+    : QAbstractTableModel(parent),
+      m_ds(dataset)
 {
     connect(dataset, &Dataset::aboutToReset, this, &DatasetModel::beginResetModel);
     connect(dataset, &Dataset::resetDone, this, &DatasetModel::endResetModel);

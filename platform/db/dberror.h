@@ -10,9 +10,10 @@ class DbError : public std::runtime_error
 {
 public:
     explicit DbError(const QString& message, const QString& statement = QString())
-        : std::runtime_error(message.toStdString()), m_message(message), m_statement(statement)
-    {
-    }
+        : std::runtime_error(message.toStdString()),
+          m_message(message),
+          m_statement(statement)
+    {}
     /// The backend's own text for the failure (or ours when no backend call was made).
     const QString& message() const { return m_message; }
     /// The statement that failed, as the program wrote it: before the dialect's translation and

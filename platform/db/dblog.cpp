@@ -26,8 +26,8 @@ QString errorLogText(const DbError& error, QStringView context)
     return text;
 }
 
-void logError(
-    const QLoggingCategory& category, const DbError& error, QStringView context, QtMsgType level)
+void logError(const QLoggingCategory& category, const DbError& error, QStringView context,
+              QtMsgType level)
 {
     if (!category.isEnabled(level))
         return;

@@ -22,7 +22,7 @@ inline const QLoggingCategory& lcDb()
 /// statement. `level` is QtWarningMsg for a failure the user is told about; an expected failure
 /// that is swallowed logs at QtDebugMsg or QtInfoMsg.
 void logError(const QLoggingCategory& category, const DbError& error, QStringView context,
-    QtMsgType level = QtWarningMsg);
+              QtMsgType level = QtWarningMsg);
 
 /// The text logError writes (without category and time): "context: message | statement: sql".
 QString errorLogText(const DbError& error, QStringView context);

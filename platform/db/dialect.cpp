@@ -72,8 +72,8 @@ public:
     QString name() const override { return QStringLiteral("sqlserver"); }
     QString dropTableSql(const QString& table) const override
     {
-        return QStringLiteral("if object_id('") + table + QStringLiteral("') is not null drop table ")
-               + table;
+        return QStringLiteral("if object_id('") + table
+               + QStringLiteral("') is not null drop table ") + table;
     }
 
 protected:
@@ -107,8 +107,9 @@ const QRegularExpression& functionPattern()
 
 const QRegularExpression& topPattern()
 {
-    static const QRegularExpression re(QStringLiteral(R"(\bselect(\s+distinct)?(\s+top\s+(\d+))\s)"),
-                                       QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(
+        QStringLiteral(R"(\bselect(\s+distinct)?(\s+top\s+(\d+))\s)"),
+        QRegularExpression::CaseInsensitiveOption);
     return re;
 }
 

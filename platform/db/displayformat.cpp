@@ -114,7 +114,7 @@ QString ownText(const QVariant& value)
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
         return dt.time() == QTime(0, 0) ? dt.toString(u"yyyy-MM-dd"_s)
-                                         : dt.toString(u"yyyy-MM-dd hh:mm:ss"_s);
+                                        : dt.toString(u"yyyy-MM-dd hh:mm:ss"_s);
     }
     default: return value.toString();
     }

@@ -58,7 +58,8 @@ void copyPages(sqlite3* to, sqlite3* from)
     const int stepped = sqlite3_backup_step(backup, -1);
     const int finished = sqlite3_backup_finish(backup);
     if (stepped != SQLITE_DONE || finished != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errstr(stepped != SQLITE_DONE ? stepped : finished)));
+        throw DbError(
+            QString::fromUtf8(sqlite3_errstr(stepped != SQLITE_DONE ? stepped : finished)));
 }
 
 void syncFile(const QString& path)
@@ -129,8 +130,8 @@ void requireIntactSqliteFile(sqlite3* backup)
     int rc = sqlite3_prepare_v2(backup, "pragma integrity_check(20)", -1, &st, nullptr);
     if (rc == SQLITE_OK) {
         while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-            problems.append(QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+            problems.append(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
     }
     const int finished = sqlite3_finalize(st);
     if (rc != SQLITE_DONE || finished != SQLITE_OK)
@@ -232,8 +233,7 @@ void backupDatabase(Connection& connection, const QString& file)
     }
 }
 
-void restoreDatabase(Connection& connection, const QString& file,
-                     const QStringList& requiredTables)
+void restoreDatabase(Connection& connection, const QString& file, const QStringList& requiredTables)
 {
     switch (connection.backend()) {
     case Backend::Sqlite: restoreSqlite(connection, file, requiredTables); break;
@@ -284,7 +284,8 @@ QString restoreSql(const QString& database, const QString& file)
 
 QString killProcedureCountSql()
 {
-    return QStringLiteral("use master SELECT count(*) FROM sysobjects WHERE (name = 'yh_killspid')");
+    return QStringLiteral(
+        "use master SELECT count(*) FROM sysobjects WHERE (name = 'yh_killspid')");
 }
 
 QString killProcedureSql()

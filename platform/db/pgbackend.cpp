@@ -11,24 +11,38 @@ namespace {
 
 // Type OIDs of the built-in types whose text needs converting.
 enum : Oid {
-    BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, OidOid = 26,
-    Float4Oid = 700, Float8Oid = 701, DateOid = 1082, TimeOid = 1083, TimestampOid = 1114,
-    TimestampTzOid = 1184, NumericOid = 1700,
+    BoolOid = 16,
+    ByteaOid = 17,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    Int4Oid = 23,
+    OidOid = 26,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    DateOid = 1082,
+    TimeOid = 1083,
+    TimestampOid = 1114,
+    TimestampTzOid = 1184,
+    NumericOid = 1700,
 };
 
 FieldKind kindOfType(Oid type)
 {
     switch (type) {
-    case BoolOid: case Int8Oid: case Int2Oid: case Int4Oid: case OidOid:
-        return FieldKind::Integer;
-    case Float4Oid: case Float8Oid: case NumericOid:
-        return FieldKind::Float;
-    case DateOid: case TimeOid: case TimestampOid: case TimestampTzOid:
-        return FieldKind::DateTime;
-    case ByteaOid:
-        return FieldKind::Blob;
-    default:
-        return FieldKind::Text;
+    case BoolOid:
+    case Int8Oid:
+    case Int2Oid:
+    case Int4Oid:
+    case OidOid: return FieldKind::Integer;
+    case Float4Oid:
+    case Float8Oid:
+    case NumericOid: return FieldKind::Float;
+    case DateOid:
+    case TimeOid:
+    case TimestampOid:
+    case TimestampTzOid: return FieldKind::DateTime;
+    case ByteaOid: return FieldKind::Blob;
+    default: return FieldKind::Text;
     }
 }
 
@@ -45,7 +59,9 @@ public:
     explicit PostgresBackend(QSqlDatabase qdb) : m_qdb(std::move(qdb))
     {
         const QVariant handle = m_qdb.driver()->handle();
-        if (handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0))
+        if (handle.isValid()
+            && (qstrcmp(handle.typeName(), "PGconn*") == 0
+                || qstrcmp(handle.typeName(), "pg_conn*") == 0))
             m_conn = *static_cast<PGconn* const*>(handle.constData());
         if (!m_conn)
             throw DbError(QStringLiteral("the PostgreSQL driver gave no handle"));
@@ -94,14 +110,18 @@ public:
                 const int length = PQgetlength(res.r, r, c);
                 switch (types[c]) {
                 case BoolOid: rows.addInteger(text[0] == 't' ? 1 : 0); break;
-                case Int8Oid: case Int2Oid: case Int4Oid: case OidOid:
-                    rows.addInteger(std::strtoll(text, nullptr, 10));
-                    break;
-                case Float4Oid: case Float8Oid: case NumericOid:
-                    rows.addFloat(std::strtod(text, nullptr));
-                    break;
-                case DateOid: case TimestampOid: case TimestampTzOid: {
-                    const QByteArrayView t = normalizedDateText(QByteArrayView(text, length), buffer);
+                case Int8Oid:
+                case Int2Oid:
+                case Int4Oid:
+                case OidOid: rows.addInteger(std::strtoll(text, nullptr, 10)); break;
+                case Float4Oid:
+                case Float8Oid:
+                case NumericOid: rows.addFloat(std::strtod(text, nullptr)); break;
+                case DateOid:
+                case TimestampOid:
+                case TimestampTzOid: {
+                    const QByteArrayView t =
+                        normalizedDateText(QByteArrayView(text, length), buffer);
                     rows.addCell(CellType::Text, t.data(), std::size_t(t.size()));
                     break;
                 }
@@ -156,21 +176,19 @@ private:
             }
             switch (v.typeId()) {
             case QMetaType::Bool: storage.append(v.toBool() ? "1" : "0"); break;
-            case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-                storage.append(QByteArray::number(v.toLongLong()));
-                break;
-            case QMetaType::Double: case QMetaType::Float:
-                storage.append(QByteArray::number(v.toDouble(), 'g', 17));
-                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong: storage.append(QByteArray::number(v.toLongLong())); break;
+            case QMetaType::Double:
+            case QMetaType::Float: storage.append(QByteArray::number(v.toDouble(), 'g', 17)); break;
             case QMetaType::QByteArray:
                 storage.append(v.toByteArray());
                 type = ByteaOid;
                 format = 1;
                 break;
-            case QMetaType::QDate: case QMetaType::QDateTime:
-                storage.append(dateTimeText(v));
-                break;
+            case QMetaType::QDate:
+            case QMetaType::QDateTime: storage.append(dateTimeText(v)); break;
             default: storage.append(v.toString().toUtf8()); break;
             }
             values.push_back(storage.last().constData());

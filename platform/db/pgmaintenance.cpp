@@ -41,7 +41,8 @@ QByteArray runTool(const QString& name, QStringList arguments, const ConnectionS
 {
     const QString program = postgresTool(name);
     if (program.isEmpty())
-        throw DbError(QStringLiteral("the PostgreSQL client program %1 is not installed").arg(name));
+        throw DbError(
+            QStringLiteral("the PostgreSQL client program %1 is not installed").arg(name));
     if (connects) {
         QString host;
         int port = 0;
@@ -83,7 +84,8 @@ void requireArchiveTables(const QString& file, const QStringList& tables,
     for (const QString& table : tables) {
         if (!found.contains(table.toLower()))
             throw DbError(QStringLiteral("the file is no backup of this database: table %1 is "
-                                         "missing").arg(table));
+                                         "missing")
+                              .arg(table));
     }
 }
 
@@ -200,12 +202,12 @@ void backupPostgres(Connection& connection, const QString& file)
 
 void endPostgresSessions(Connection& connection)
 {
-    connection.exec(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
-                                   "where datname = current_database() and pid <> pg_backend_pid()"));
+    connection.exec(
+        QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                       "where datname = current_database() and pid <> pg_backend_pid()"));
 }
 
-void restorePostgres(Connection& connection, const QString& file,
-                     const QStringList& requiredTables)
+void restorePostgres(Connection& connection, const QString& file, const QStringList& requiredTables)
 {
     const ConnectionSettings settings = connection.settings();
     requireArchiveTables(file, requiredTables, settings);

@@ -12,17 +12,20 @@ namespace {
 FieldKind kindOfMetaType(int type)
 {
     switch (type) {
-    case QMetaType::Bool: case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
-    case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort:
-        return FieldKind::Integer;
-    case QMetaType::Double: case QMetaType::Float:
-        return FieldKind::Float;
-    case QMetaType::QDate: case QMetaType::QDateTime: case QMetaType::QTime:
-        return FieldKind::DateTime;
-    case QMetaType::QByteArray:
-        return FieldKind::Blob;
-    default:
-        return FieldKind::Text;
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: return FieldKind::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float: return FieldKind::Float;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime: return FieldKind::DateTime;
+    case QMetaType::QByteArray: return FieldKind::Blob;
+    default: return FieldKind::Text;
     }
 }
 

@@ -48,7 +48,8 @@ char* RowStore::reserve(std::size_t size)
     // Keeps the row being filled in one piece: when it outgrows the chunk, it moves to a new one.
     const std::size_t needed = m_rowUsed + size;
     if (m_chunkUsed + needed > m_chunkSize) {
-        const std::size_t grown = std::min(kChunkSize, kFirstChunkSize << std::min<std::size_t>(m_chunks.size(), 4));
+        const std::size_t grown =
+            std::min(kChunkSize, kFirstChunkSize << std::min<std::size_t>(m_chunks.size(), 4));
         const std::size_t newSize = std::max(grown, needed * 2);
         auto chunk = std::make_unique<char[]>(newSize);
         if (m_rowUsed > 0)
@@ -117,7 +118,8 @@ QByteArrayView RowStore::bytes(int row, int column) const
     const std::uint32_t* head = header(row);
     const std::uint32_t end = head[column] & kEndMask;
     const std::uint32_t start = column == 0 ? 0 : head[column - 1] & kEndMask;
-    const char* data = m_rows[std::size_t(row)] + sizeof(std::uint32_t) * std::size_t(columnCount());
+    const char* data =
+        m_rows[std::size_t(row)] + sizeof(std::uint32_t) * std::size_t(columnCount());
     return QByteArrayView(data + start, qsizetype(end - start));
 }
 

@@ -73,8 +73,8 @@ public:
         fields.reserve(columns);
         for (int c = 0; c < columns; ++c) {
             const char* decl = sqlite3_column_decltype(st.m_stmt, c);
-            fields.append({QString::fromUtf8(sqlite3_column_name(st.m_stmt, c)),
-                           kindOfDeclaredType(decl)});
+            fields.append(
+                {QString::fromUtf8(sqlite3_column_name(st.m_stmt, c)), kindOfDeclaredType(decl)});
             declared.append(decl != nullptr);
         }
         rows.reset(std::move(fields));
@@ -95,12 +95,14 @@ public:
                 case SQLITE_NULL: rows.addNull(); break;
                 case SQLITE_BLOB: {
                     const void* data = sqlite3_column_blob(st.m_stmt, c);
-                    rows.addCell(CellType::Blob, data, std::size_t(sqlite3_column_bytes(st.m_stmt, c)));
+                    rows.addCell(CellType::Blob, data,
+                                 std::size_t(sqlite3_column_bytes(st.m_stmt, c)));
                     break;
                 }
                 default: {
                     const unsigned char* data = sqlite3_column_text(st.m_stmt, c);
-                    rows.addCell(CellType::Text, data, std::size_t(sqlite3_column_bytes(st.m_stmt, c)));
+                    rows.addCell(CellType::Text, data,
+                                 std::size_t(sqlite3_column_bytes(st.m_stmt, c)));
                     break;
                 }
                 }
@@ -133,8 +135,7 @@ public:
                 bind(st.m_stmt, params);
             first = false;
             int rc;
-            while ((rc = sqlite3_step(st.m_stmt)) == SQLITE_ROW) {
-            }
+            while ((rc = sqlite3_step(st.m_stmt)) == SQLITE_ROW) {}
             if (rc != SQLITE_DONE)
                 throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
             changed += sqlite3_changes(m_db);
@@ -155,8 +156,7 @@ public:
             sqlite3_clear_bindings(st.m_stmt);
             bind(st.m_stmt, valuesOf(i));
             int rc;
-            while ((rc = sqlite3_step(st.m_stmt)) == SQLITE_ROW) {
-            }
+            while ((rc = sqlite3_step(st.m_stmt)) == SQLITE_ROW) {}
             if (rc != SQLITE_DONE)
                 throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
         }
@@ -183,13 +183,9 @@ private:
                 case QMetaType::Int:
                 case QMetaType::UInt:
                 case QMetaType::LongLong:
-                case QMetaType::ULongLong:
-                    rc = sqlite3_bind_int64(st, at, v.toLongLong());
-                    break;
+                case QMetaType::ULongLong: rc = sqlite3_bind_int64(st, at, v.toLongLong()); break;
                 case QMetaType::Double:
-                case QMetaType::Float:
-                    rc = sqlite3_bind_double(st, at, v.toDouble());
-                    break;
+                case QMetaType::Float: rc = sqlite3_bind_double(st, at, v.toDouble()); break;
                 case QMetaType::QByteArray: {
                     const QByteArray b = v.toByteArray();
                     rc = sqlite3_bind_blob64(st, at, b.constData(), sqlite3_uint64(b.size()),

@@ -10,7 +10,7 @@ enum class ColumnType {
     Identity, // integer key assigned by the database, never reused
     Integer,
     Float,
-    Bit,      // 0/1 integer flag
+    Bit, // 0/1 integer flag
     DateTime,
     Text,     // Unicode text of at most `width` characters, compared without case
     LongText, // free text of any length, compared without case
@@ -21,9 +21,9 @@ struct ColumnDef
 {
     QString name;
     ColumnType type = ColumnType::Text;
-    int width = 0;       // Text only
+    int width = 0; // Text only
     bool notNull = false;
-    QString defaultSql;  // a literal such as "0"; empty = none
+    QString defaultSql; // a literal such as "0"; empty = none
 };
 
 struct IndexDef

@@ -8,8 +8,7 @@ namespace db {
 
 /// Runs `work` in a transaction of its own: committed when it returns, rolled back when it
 /// throws, and the DbError goes on to the caller.
-template <typename Work>
-void runInTransaction(Connection& connection, Work&& work)
+template <typename Work> void runInTransaction(Connection& connection, Work&& work)
 {
     connection.begin();
     try {

@@ -14,7 +14,7 @@ class QTableView;
 namespace db {
 class Dataset;
 class Field;
-}
+} // namespace db
 
 namespace grid {
 

@@ -13,9 +13,9 @@ enum class SortMarker { None, Ascending, Descending };
 /// What a grid column shows and how. The title is always centred.
 struct GridColumn
 {
-    QString fieldName;   // the dataset field; a name the dataset lacks gives an empty column
+    QString fieldName; // the dataset field; a name the dataset lacks gives an empty column
     QString caption;
-    int width = 64;      // pixels
+    int width = 64; // pixels
     bool visible = true;
     bool readOnly = false;
     Qt::Alignment alignment = Qt::AlignLeft; // horizontal alignment of the cells and the footer

@@ -161,8 +161,7 @@ QVariant GridModel::styleData(int position, int logical, int role) const
     m_styleHook(position, m_columns[logical], style);
     if (role == Qt::ForegroundRole)
         return style.text != m_defaultStyle.text ? QVariant(style.text) : QVariant();
-    return style.background != m_defaultStyle.background ? QVariant(style.background)
-                                                         : QVariant();
+    return style.background != m_defaultStyle.background ? QVariant(style.background) : QVariant();
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const

@@ -51,7 +51,10 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
 
 FooterBar::FooterBar(QTableView* view, TextFunction text, AlignmentFunction alignment,
                      QWidget* parent)
-    : QWidget(parent), m_view(view), m_text(std::move(text)), m_alignment(std::move(alignment))
+    : QWidget(parent),
+      m_view(view),
+      m_text(std::move(text)),
+      m_alignment(std::move(alignment))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QHeaderView* header = view->horizontalHeader();
@@ -80,8 +83,8 @@ void FooterBar::paintEvent(QPaintEvent*)
     p.fillRect(rect(), palette().color(QPalette::Button));
     const QHeaderView* header = m_view->horizontalHeader();
     // The cells start where the view's viewport starts, wherever the view lies in the grid.
-    const QPoint origin = m_view->viewport()->mapTo(window(), QPoint(0, 0))
-                          - mapTo(window(), QPoint(0, 0));
+    const QPoint origin =
+        m_view->viewport()->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0));
     const int left = origin.x();
     const int right = left + m_view->viewport()->width();
     p.setClipRect(QRect(left, 0, right - left, height()));

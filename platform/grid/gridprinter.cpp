@@ -29,8 +29,7 @@ constexpr double Gap = 2.0;         // mm between the page header or footer and 
 class PointMetrics
 {
 public:
-    explicit PointMetrics(const QFont& font)
-        : m_device(1, 1, QImage::Format_RGB32)
+    explicit PointMetrics(const QFont& font) : m_device(1, 1, QImage::Format_RGB32)
     {
         const int dotsPerMeter = qRound(72.0 / 0.0254);
         m_device.setDotsPerMeterX(dotsPerMeter);
@@ -128,11 +127,12 @@ PrintTable PrintTable::fromView(const QTableView& view)
             continue;
         shown.append(logical);
         // The cells of a column share the alignment of its first cell.
-        const QVariant alignment =
-            model->rowCount() > 0 ? model->index(0, logical).data(Qt::TextAlignmentRole) : QVariant();
-        table.columns.append({model->headerData(logical, Qt::Horizontal).toString(),
-                              view.columnWidth(logical),
-                              alignment.isValid() ? Qt::Alignment(alignment.toInt()) : Qt::AlignLeft});
+        const QVariant alignment = model->rowCount() > 0
+                                       ? model->index(0, logical).data(Qt::TextAlignmentRole)
+                                       : QVariant();
+        table.columns.append(
+            {model->headerData(logical, Qt::Horizontal).toString(), view.columnWidth(logical),
+             alignment.isValid() ? Qt::Alignment(alignment.toInt()) : Qt::AlignLeft});
     }
     table.rowCount = model->rowCount();
     table.cellText = [model, shown](int row, int column) {
@@ -168,15 +168,16 @@ QList<PrintedPage> GridPrinter::layout(const PrintTable& table, const QRectF& pr
             text.alignment = horizontal | Qt::AlignVCenter;
             text.wrap = stretch;
             if (stretch)
-                height = std::max(height, body.wrappedHeight(text.text, column.width - 2 * CellPadding)
-                                              + 2 * CellPadding);
+                height =
+                    std::max(height, body.wrappedHeight(text.text, column.width - 2 * CellPadding)
+                                         + 2 * CellPadding);
             texts.append(text);
         }
         return std::pair{texts, height};
     };
 
-    const auto titleRow = rowTexts([&](int i) { return table.columns[i].caption; },
-                                   PrintedText::ColumnTitle);
+    const auto titleRow =
+        rowTexts([&](int i) { return table.columns[i].caption; }, PrintedText::ColumnTitle);
 
     auto placeRow = [&](PrintedPage& page, QList<PrintedText> texts, double height) {
         for (int c = 0; c < columns.size(); ++c) {
@@ -222,20 +223,21 @@ QList<PrintedPage> GridPrinter::layout(const PrintTable& table, const QRectF& pr
         placeRow(pages.last(), texts, std::min(height, bottom - y));
     };
     for (int row = 0; row < table.rowCount && !columns.isEmpty(); ++row) {
-        const auto texts = rowTexts([&](int i) { return table.cellText(row, i); },
-                                    PrintedText::Cell);
+        const auto texts =
+            rowTexts([&](int i) { return table.cellText(row, i); }, PrintedText::Cell);
         placeDataRow(texts.first, texts.second);
     }
     if (!table.footer.isEmpty() && !columns.isEmpty()) {
-        const auto footer = rowTexts([&](int i) { return table.footer.value(i); },
-                                     PrintedText::Footer);
+        const auto footer =
+            rowTexts([&](int i) { return table.footer.value(i); }, PrintedText::Footer);
         placeDataRow(footer.first, footer.second);
     }
 
     const int total = int(pages.size());
     for (int i = 0; i < total; ++i) {
         const double h = headerFooter.lineHeight();
-        const QRectF line(printableArea.left(), printableArea.bottom() - h, printableArea.width(), h);
+        const QRectF line(printableArea.left(), printableArea.bottom() - h, printableArea.width(),
+                          h);
         pages[i].texts.append({PrintedText::PageFooter, line,
                                QStringLiteral("第 %1 页，共 %2 页").arg(i + 1).arg(total),
                                Qt::AlignHCenter | Qt::AlignVCenter, false});
@@ -259,9 +261,9 @@ void GridPrinter::paintPage(QPainter& painter, const PrintedPage& page, double d
         if (text.role != PrintedText::ColumnTitle && text.role != PrintedText::Footer)
             continue;
         if (colour)
-            painter.fillRect(toDevice(text.rect.adjusted(-CellPadding, -CellPadding, CellPadding,
-                                                         CellPadding)),
-                             QColor(0xE8, 0xE8, 0xE8));
+            painter.fillRect(
+                toDevice(text.rect.adjusted(-CellPadding, -CellPadding, CellPadding, CellPadding)),
+                QColor(0xE8, 0xE8, 0xE8));
     }
     for (const QRectF& cell : page.cells)
         painter.drawRect(toDevice(cell));

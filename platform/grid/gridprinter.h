@@ -63,8 +63,8 @@ class GridPrinter
 {
 public:
     enum class ColumnSizing {
-        StretchRows,     // fit the page width; rows grow to show wrapped cell texts
-        GridWidths,      // fit the page width in proportion to the grid's column widths
+        StretchRows, // fit the page width; rows grow to show wrapped cell texts
+        GridWidths,  // fit the page width in proportion to the grid's column widths
     };
 
     GridPrinter();

@@ -53,9 +53,9 @@ class TableSource : public DataSource
 {
 public:
     TableSource(QStringList fields, QList<QVariantList> rows)
-        : m_fields(std::move(fields)), m_rows(std::move(rows))
-    {
-    }
+        : m_fields(std::move(fields)),
+          m_rows(std::move(rows))
+    {}
 
     int rowCount() const override { return int(m_rows.size()); }
     int fieldIndex(const QString& name) const override;
@@ -82,7 +82,7 @@ public:
 
 private:
     QHash<QString, std::shared_ptr<DataSource>> m_sources; // by lower-case name
-    QHash<QString, QString> m_names;                      // lower-case → as registered
+    QHash<QString, QString> m_names;                       // lower-case → as registered
 };
 
 /// Moves a source's current row for a run and puts it back afterwards.
@@ -90,9 +90,9 @@ class CurrentRowGuard
 {
 public:
     explicit CurrentRowGuard(DataSource* source)
-        : m_source(source), m_saved(source ? source->currentRow() : 0)
-    {
-    }
+        : m_source(source),
+          m_saved(source ? source->currentRow() : 0)
+    {}
     ~CurrentRowGuard()
     {
         if (m_source && m_source->rowCount() > 0)

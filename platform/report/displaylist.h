@@ -27,9 +27,9 @@ struct DisplayItem
 {
     enum Kind { Text, Line, Rect, Image, Bar };
     Kind kind = Text;
-    QRectF rect;     // a line runs from the top left to the bottom right corner
-    QString text;    // Text
-    TextStyle style; // Text
+    QRectF rect;           // a line runs from the top left to the bottom right corner
+    QString text;          // Text
+    TextStyle style;       // Text
     bool frame = false;    // Text: drawn with a border
     double penWidth = 0.2; // Line, Rect, framed Text
     QImage image;          // Image

@@ -81,7 +81,8 @@ private:
         }
         if (peek().isDigit() || peek() == u'-' || peek() == u'.') {
             const qsizetype start = m_pos++;
-            while (m_pos < m_text.size() && (m_text.at(m_pos).isDigit() || m_text.at(m_pos) == u'.'))
+            while (m_pos < m_text.size()
+                   && (m_text.at(m_pos).isDigit() || m_text.at(m_pos) == u'.'))
                 ++m_pos;
             bool ok = false;
             const double value = m_text.mid(start, m_pos - start).toDouble(&ok);

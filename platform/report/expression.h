@@ -14,9 +14,9 @@ struct ExprNode
 {
     enum Kind { Invalid, Literal, Field, Variable, Call };
     Kind kind = Invalid;
-    QString dataset;    // Field
-    QString name;       // Field: the field; Variable and Call: the name as written
-    QVariant literal;   // Literal
+    QString dataset;      // Field
+    QString name;         // Field: the field; Variable and Call: the name as written
+    QVariant literal;     // Literal
     QList<ExprNode> args; // Call
 
     bool isCall(QStringView function) const
@@ -30,7 +30,7 @@ struct ExprNode
 /// A memo text cut into literal pieces and expressions.
 struct TextPart
 {
-    QString literal;   // when expr is Invalid and not bracketed
+    QString literal; // when expr is Invalid and not bracketed
     bool bracketed = false;
     ExprNode expr;
     QString format;

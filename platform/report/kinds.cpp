@@ -26,12 +26,20 @@ PropertyDef choice(const QString& key, const QString& label, const QStringList& 
     return {key, label, PropertyType::Choice, choices.value(0), choices};
 }
 
-PropertyDef dataset() { return text(u"dataset"_s, u"数据集"_s); }
-PropertyDef field() { return text(u"field"_s, u"字段"_s); }
-PropertyDef penWidth() { return number(u"penWidth"_s, u"线宽(mm)"_s, 0.2); }
+PropertyDef dataset()
+{
+    return text(u"dataset"_s, u"数据集"_s);
+}
+PropertyDef field()
+{
+    return text(u"field"_s, u"字段"_s);
+}
+PropertyDef penWidth()
+{
+    return number(u"penWidth"_s, u"线宽(mm)"_s, 0.2);
+}
 
-template <typename Info>
-const PropertyDef* findProperty(const Info& info, const QString& key)
+template <typename Info> const PropertyDef* findProperty(const Info& info, const QString& key)
 {
     for (const PropertyDef& def : info.properties) {
         if (def.key == key)
@@ -93,14 +101,23 @@ void registerStandardKinds(KindRegistry& r)
 {
     r.addBandKind({BandKind::ReportTitle, u"reportTitle"_s, u"报表标题"_s, u"ReportTitle"_s, {}});
     r.addBandKind({BandKind::PageHeader, u"pageHeader"_s, u"页眉"_s, u"PageHeader"_s, {}});
-    r.addBandKind({BandKind::GroupHeader, u"groupHeader"_s, u"分组头"_s, u"GroupHeader"_s,
+    r.addBandKind({BandKind::GroupHeader,
+                   u"groupHeader"_s,
+                   u"分组头"_s,
+                   u"GroupHeader"_s,
                    {text(u"condition"_s, u"分组条件"_s)}});
     // A master band prints every row of its dataset, or only the current one ("current").
-    r.addBandKind({BandKind::MasterData, u"masterData"_s, u"主数据"_s, u"MasterData"_s,
+    r.addBandKind({BandKind::MasterData,
+                   u"masterData"_s,
+                   u"主数据"_s,
+                   u"MasterData"_s,
                    {dataset(), choice(u"rows"_s, u"打印的行"_s, {u"all"_s, u"current"_s})}});
     // A detail band lists its dataset's rows under each master row: all of them when the
     // dataset follows the master by itself, or those whose link field equals the master's.
-    r.addBandKind({BandKind::DetailData, u"detailData"_s, u"明细数据"_s, u"DetailData"_s,
+    r.addBandKind({BandKind::DetailData,
+                   u"detailData"_s,
+                   u"明细数据"_s,
+                   u"DetailData"_s,
                    {dataset(), text(u"linkField"_s, u"明细关联字段"_s),
                     text(u"masterField"_s, u"主表关联字段"_s)}});
     r.addBandKind({BandKind::GroupFooter, u"groupFooter"_s, u"分组尾"_s, u"GroupFooter"_s, {}});
@@ -110,7 +127,10 @@ void registerStandardKinds(KindRegistry& r)
 
     const QStringList horizontal{u"left"_s, u"center"_s, u"right"_s};
     const QStringList vertical{u"top"_s, u"center"_s, u"bottom"_s};
-    r.addObjectKind({u"memo"_s, u"文本"_s, u"Memo"_s, QSizeF(40, 6),
+    r.addObjectKind({u"memo"_s,
+                     u"文本"_s,
+                     u"Memo"_s,
+                     QSizeF(40, 6),
                      {{u"text"_s, u"文本"_s, PropertyType::MultiLineText, QString(), {}},
                       text(u"fontFamily"_s, u"字体"_s, u"宋体"_s),
                       number(u"fontSize"_s, u"字号"_s, 9.0),
@@ -123,12 +143,19 @@ void registerStandardKinds(KindRegistry& r)
                       flag(u"autoHeight"_s, u"自动高度"_s, false)}});
     r.addObjectKind({u"line"_s, u"直线"_s, u"Line"_s, QSizeF(40, 0), {penWidth()}});
     r.addObjectKind({u"frame"_s, u"矩形框"_s, u"Frame"_s, QSizeF(40, 20), {penWidth()}});
-    r.addObjectKind({u"picture"_s, u"图片"_s, u"Picture"_s, QSizeF(30, 30),
+    r.addObjectKind({u"picture"_s,
+                     u"图片"_s,
+                     u"Picture"_s,
+                     QSizeF(30, 30),
                      {dataset(), field(), flag(u"keepAspect"_s, u"保持比例"_s, true)}});
-    r.addObjectKind({u"checkBox"_s, u"复选框"_s, u"CheckBox"_s, QSizeF(5, 5), {dataset(), field()}});
-    r.addObjectKind({u"barcode"_s, u"条码"_s, u"Barcode"_s, QSizeF(50, 15),
-                     {text(u"expression"_s, u"条码内容"_s),
-                      flag(u"showText"_s, u"显示文字"_s, true)}});
+    r.addObjectKind(
+        {u"checkBox"_s, u"复选框"_s, u"CheckBox"_s, QSizeF(5, 5), {dataset(), field()}});
+    r.addObjectKind(
+        {u"barcode"_s,
+         u"条码"_s,
+         u"Barcode"_s,
+         QSizeF(50, 15),
+         {text(u"expression"_s, u"条码内容"_s), flag(u"showText"_s, u"显示文字"_s, true)}});
 }
 
 ReportObject makeObject(const ObjectKind& kind, const Template& tmpl)

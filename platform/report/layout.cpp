@@ -65,9 +65,10 @@ class Layouter : public EvalContext, public ObjectContext
 {
 public:
     Layouter(const Template& tmpl, const DataRegistry& data, const LayoutOptions& options)
-        : m_tmpl(tmpl), m_data(data), m_options(options)
-    {
-    }
+        : m_tmpl(tmpl),
+          m_data(data),
+          m_options(options)
+    {}
 
     PreparedReport run();
 
@@ -127,9 +128,9 @@ private:
     RowState m_laidOut;
 
     std::vector<Aggregate> m_aggregates;
-    QHash<QString, int> m_aggregateIndex;                   // by id
+    QHash<QString, int> m_aggregateIndex; // by id
     QHash<const Band*, QList<int>> m_aggregatesByTarget;
-    QHash<QString, std::vector<Accumulator>> m_scopes;      // "report", "page", group names
+    QHash<QString, std::vector<Accumulator>> m_scopes; // "report", "page", group names
     QStringList m_openGroups;
     QSet<const Band*> m_bandsShowingAggregates;
 
@@ -177,7 +178,8 @@ QVariant Layouter::variable(const QString& name) const
 QVariant Layouter::aggregate(const ExprNode& call) const
 {
     const Band* target = resolveTarget(call, m_currentBand);
-    const int index = m_aggregateIndex.value(call.key() + u'@' + (target ? target->name : QString()), -1);
+    const int index =
+        m_aggregateIndex.value(call.key() + u'@' + (target ? target->name : QString()), -1);
     if (index < 0)
         return {};
     const auto scope = m_scopes.constFind(scopeOf(m_currentBand));
@@ -325,8 +327,8 @@ void Layouter::accumulate(const Band& band)
         double value = 0;
         bool counts = true;
         if (agg.call.isCall(u"SUM")) {
-            const QVariant v = agg.call.args.isEmpty() ? QVariant()
-                                                       : evaluate(agg.call.args.first(), *this);
+            const QVariant v =
+                agg.call.args.isEmpty() ? QVariant() : evaluate(agg.call.args.first(), *this);
             bool ok = false;
             value = v.toDouble(&ok);
             counts = ok;

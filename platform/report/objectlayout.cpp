@@ -94,8 +94,8 @@ void emitBarcode(const ReportObject& object, const QString& text, const QRectF& 
         for (int w : symbol.modules)
             total += w;
         const double module = rect.width() / total;
-        const double barHeight = showText ? std::max(rect.height() - barcodeTextHeight, 1.0)
-                                          : rect.height();
+        const double barHeight =
+            showText ? std::max(rect.height() - barcodeTextHeight, 1.0) : rect.height();
         double x = rect.left();
         for (int i = 0; i < symbol.modules.size(); ++i) {
             const double width = symbol.modules.at(i) * module;
@@ -116,8 +116,8 @@ void emitBarcode(const ReportObject& object, const QString& text, const QRectF& 
         caption.style.pointSize = 7;
         caption.style.alignment = Qt::AlignHCenter | Qt::AlignBottom;
         caption.style.wordWrap = false;
-        caption.rect = QRectF(rect.left(), rect.bottom() - barcodeTextHeight, rect.width(),
-                              barcodeTextHeight);
+        caption.rect =
+            QRectF(rect.left(), rect.bottom() - barcodeTextHeight, rect.width(), barcodeTextHeight);
         out.append(caption);
     }
 }

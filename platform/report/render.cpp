@@ -202,14 +202,14 @@ bool exportImages(const PreparedReport& report, const QString& path, double dpi,
                   const char* imageFormat, QStringList* written, QString* error)
 {
     const QFileInfo info(path);
-    const QString suffix = info.suffix().isEmpty() ? QString::fromLatin1(imageFormat).toLower()
-                                                   : info.suffix();
+    const QString suffix =
+        info.suffix().isEmpty() ? QString::fromLatin1(imageFormat).toLower() : info.suffix();
     const int pages = std::max(report.pageCount(), 1);
     for (int i = 0; i < pages; ++i) {
-        const QString file =
-            pages == 1 ? path
-                       : info.dir().filePath(info.completeBaseName() + u'_'
-                                             + QString::number(i + 1) + u'.' + suffix);
+        const QString file = pages == 1
+                                 ? path
+                                 : info.dir().filePath(info.completeBaseName() + u'_'
+                                                       + QString::number(i + 1) + u'.' + suffix);
         if (!pageImage(report, i, dpi).save(file, imageFormat)) {
             if (error)
                 *error = u"无法写入文件 %1"_s.arg(file);
@@ -265,8 +265,9 @@ QString exportHtml(const PreparedReport& report)
                 const Qt::Alignment h = item.style.alignment & Qt::AlignHorizontal_Mask;
                 style += u"font-family:'%1';font-size:%2pt;text-align:%3;"_s.arg(
                     item.style.family.toHtmlEscaped(), QString::number(item.style.pointSize),
-                    h == Qt::AlignRight ? u"right"_s : h == Qt::AlignHCenter ? u"center"_s
-                                                                             : u"left"_s);
+                    h == Qt::AlignRight     ? u"right"_s
+                    : h == Qt::AlignHCenter ? u"center"_s
+                                            : u"left"_s);
                 if (item.style.bold)
                     style += u"font-weight:bold;"_s;
                 if (item.frame)
@@ -275,8 +276,9 @@ QString exportHtml(const PreparedReport& report)
                 break;
             }
             case DisplayItem::Rect:
-                out += u"<div style=\"%1border:1px solid #000;box-sizing:border-box\"></div>\n"_s
-                           .arg(style);
+                out +=
+                    u"<div style=\"%1border:1px solid #000;box-sizing:border-box\"></div>\n"_s.arg(
+                        style);
                 break;
             case DisplayItem::Bar:
                 out += u"<div style=\"%1background:#000\"></div>\n"_s.arg(style);

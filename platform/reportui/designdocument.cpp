@@ -18,9 +18,11 @@ class EditCommand : public QUndoCommand
 {
 public:
     EditCommand(DesignDocument& doc, const QString& label, Template before, Template after)
-        : QUndoCommand(label), m_doc(doc), m_before(std::move(before)), m_after(std::move(after))
-    {
-    }
+        : QUndoCommand(label),
+          m_doc(doc),
+          m_before(std::move(before)),
+          m_after(std::move(after))
+    {}
     void undo() override { m_doc.replace(m_before); }
     void redo() override { m_doc.replace(m_after); }
 
@@ -39,9 +41,9 @@ int bandRank(report::BandKind kind)
 } // namespace
 
 DesignDocument::DesignDocument(const Template& tmpl, QObject* parent)
-    : QObject(parent), m_tmpl(tmpl)
-{
-}
+    : QObject(parent),
+      m_tmpl(tmpl)
+{}
 
 void DesignDocument::select(const Selection& selection)
 {
@@ -109,28 +111,42 @@ QVariant DesignDocument::value(const Selection& at, const QString& key) const
 {
     if (at.isPage()) {
         const report::PageSetup& p = m_tmpl.page;
-        if (key == u"paperWidth") return p.paperWidth;
-        if (key == u"paperHeight") return p.paperHeight;
-        if (key == u"landscape") return p.landscape;
-        if (key == u"leftMargin") return p.leftMargin;
-        if (key == u"topMargin") return p.topMargin;
-        if (key == u"rightMargin") return p.rightMargin;
-        if (key == u"bottomMargin") return p.bottomMargin;
+        if (key == u"paperWidth")
+            return p.paperWidth;
+        if (key == u"paperHeight")
+            return p.paperHeight;
+        if (key == u"landscape")
+            return p.landscape;
+        if (key == u"leftMargin")
+            return p.leftMargin;
+        if (key == u"topMargin")
+            return p.topMargin;
+        if (key == u"rightMargin")
+            return p.rightMargin;
+        if (key == u"bottomMargin")
+            return p.bottomMargin;
         return {};
     }
     const Band& band = m_tmpl.bands.at(at.band);
     if (at.isBand()) {
-        if (key == u"name") return band.name;
-        if (key == u"height") return band.height;
+        if (key == u"name")
+            return band.name;
+        if (key == u"height")
+            return band.height;
         const report::PropertyDef* def = KindRegistry::standard().bandKind(band.kind).property(key);
         return band.properties.value(key, def ? def->defaultValue : QVariant());
     }
     const ReportObject& object = band.objects.at(at.object);
-    if (key == u"name") return object.name;
-    if (key == u"x") return object.rect.x();
-    if (key == u"y") return object.rect.y();
-    if (key == u"width") return object.rect.width();
-    if (key == u"height") return object.rect.height();
+    if (key == u"name")
+        return object.name;
+    if (key == u"x")
+        return object.rect.x();
+    if (key == u"y")
+        return object.rect.y();
+    if (key == u"width")
+        return object.rect.width();
+    if (key == u"height")
+        return object.rect.height();
     return object.property(key);
 }
 
@@ -142,29 +158,45 @@ void DesignDocument::setValue(const Selection& at, const QString& key, const QVa
         if (at.isPage()) {
             report::PageSetup& p = t.page;
             const double number = value.toDouble();
-            if (key == u"paperWidth") p.paperWidth = number;
-            else if (key == u"paperHeight") p.paperHeight = number;
-            else if (key == u"landscape") p.landscape = value.toBool();
-            else if (key == u"leftMargin") p.leftMargin = number;
-            else if (key == u"topMargin") p.topMargin = number;
-            else if (key == u"rightMargin") p.rightMargin = number;
-            else if (key == u"bottomMargin") p.bottomMargin = number;
+            if (key == u"paperWidth")
+                p.paperWidth = number;
+            else if (key == u"paperHeight")
+                p.paperHeight = number;
+            else if (key == u"landscape")
+                p.landscape = value.toBool();
+            else if (key == u"leftMargin")
+                p.leftMargin = number;
+            else if (key == u"topMargin")
+                p.topMargin = number;
+            else if (key == u"rightMargin")
+                p.rightMargin = number;
+            else if (key == u"bottomMargin")
+                p.bottomMargin = number;
             return;
         }
         Band& band = t.bands[at.band];
         if (at.isBand()) {
-            if (key == u"name") band.name = value.toString();
-            else if (key == u"height") band.height = std::max(value.toDouble(), 0.0);
-            else band.properties.insert(key, value);
+            if (key == u"name")
+                band.name = value.toString();
+            else if (key == u"height")
+                band.height = std::max(value.toDouble(), 0.0);
+            else
+                band.properties.insert(key, value);
             return;
         }
         ReportObject& object = band.objects[at.object];
-        if (key == u"name") object.name = value.toString();
-        else if (key == u"x") object.rect.moveLeft(value.toDouble());
-        else if (key == u"y") object.rect.moveTop(value.toDouble());
-        else if (key == u"width") object.rect.setWidth(std::max(value.toDouble(), 0.0));
-        else if (key == u"height") object.rect.setHeight(std::max(value.toDouble(), 0.0));
-        else object.properties.insert(key, value);
+        if (key == u"name")
+            object.name = value.toString();
+        else if (key == u"x")
+            object.rect.moveLeft(value.toDouble());
+        else if (key == u"y")
+            object.rect.moveTop(value.toDouble());
+        else if (key == u"width")
+            object.rect.setWidth(std::max(value.toDouble(), 0.0));
+        else if (key == u"height")
+            object.rect.setHeight(std::max(value.toDouble(), 0.0));
+        else
+            object.properties.insert(key, value);
     });
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 constexpr double captionHeight = 16.0; // pixels of the strip naming each band
 constexpr double handleSize = 7.0;
-constexpr double grid = 0.5;           // millimetres the mouse snaps to
+constexpr double grid = 0.5; // millimetres the mouse snaps to
 
 double snap(double mm)
 {
@@ -26,8 +26,8 @@ double snap(double mm)
 
 QString bandCaption(const Band& band)
 {
-    QString caption = report::KindRegistry::standard().bandKind(band.kind).label + u": "_s
-                      + band.name;
+    QString caption =
+        report::KindRegistry::standard().bandKind(band.kind).label + u": "_s + band.name;
     const QString dataset = band.text(u"dataset"_s);
     if (!dataset.isEmpty())
         caption += u" ("_s + dataset + u')';
@@ -78,7 +78,7 @@ QSize DesignerCanvas::sizeHint() const
 {
     const report::Template& t = m_doc.tmpl();
     const double height = std::max(bandTop(int(t.bands.size())) + t.page.bottomMargin * m_scale,
-                                    t.page.pageSize().height() * m_scale);
+                                   t.page.pageSize().height() * m_scale);
     return QSize(qRound(t.page.pageSize().width() * m_scale), qRound(height));
 }
 
@@ -134,7 +134,8 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
         const double top = bandTop(b);
         const QRectF caption(content.left(), top - captionHeight, content.width(), captionHeight);
         const bool bandSelected = m_doc.selection() == Selection{b, -1};
-        painter.fillRect(caption, bandSelected ? QColor(0xb0, 0xc8, 0xf0) : QColor(0xe4, 0xe8, 0xf0));
+        painter.fillRect(caption,
+                         bandSelected ? QColor(0xb0, 0xc8, 0xf0) : QColor(0xe4, 0xe8, 0xf0));
         painter.setPen(Qt::darkGray);
         painter.setFont(small);
         painter.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
@@ -151,7 +152,8 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
             } else {
                 painter.drawRect(r);
                 painter.setPen(Qt::black);
-                painter.drawText(r.adjusted(2, 1, -2, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                painter.drawText(r.adjusted(2, 1, -2, -1),
+                                 Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                                  objectCaption(object));
             }
             if (m_doc.selection() == Selection{b, o}) {

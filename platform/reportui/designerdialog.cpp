@@ -39,7 +39,10 @@ Selection selectionOf(const QTreeWidgetItem* item)
 } // namespace
 
 DesignerDialog::DesignerDialog(report::Report& report, const QString& path, QWidget* parent)
-    : QDialog(parent), m_report(report), m_path(path), m_doc(report.tmpl())
+    : QDialog(parent),
+      m_report(report),
+      m_path(path),
+      m_doc(report.tmpl())
 {
     setObjectName(u"DesignerDialog"_s);
     setWindowTitle(u"报表设计 - "_s + path);

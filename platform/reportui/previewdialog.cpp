@@ -52,7 +52,8 @@ const QList<FormatInfo>& formats()
 } // namespace
 
 PreviewDialog::PreviewDialog(const report::PreparedReport& report, QWidget* parent)
-    : QDialog(parent), m_report(report)
+    : QDialog(parent),
+      m_report(report)
 {
     setObjectName(u"PreviewDialog"_s);
     setWindowTitle(u"预览"_s);
@@ -140,10 +141,22 @@ void PreviewDialog::showPage(int page)
     tbZoomOut->setEnabled(m_zoom / zoomStep >= minZoom - 1e-9);
 }
 
-void PreviewDialog::tbFirstClick() { showPage(0); }
-void PreviewDialog::tbPriorClick() { showPage(m_page - 1); }
-void PreviewDialog::tbNextClick() { showPage(m_page + 1); }
-void PreviewDialog::tbLastClick() { showPage(m_report.pageCount() - 1); }
+void PreviewDialog::tbFirstClick()
+{
+    showPage(0);
+}
+void PreviewDialog::tbPriorClick()
+{
+    showPage(m_page - 1);
+}
+void PreviewDialog::tbNextClick()
+{
+    showPage(m_page + 1);
+}
+void PreviewDialog::tbLastClick()
+{
+    showPage(m_report.pageCount() - 1);
+}
 
 void PreviewDialog::tbZoomInClick()
 {

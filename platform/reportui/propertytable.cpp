@@ -43,7 +43,8 @@ QString shown(const QVariant& value, PropertyType type)
 } // namespace
 
 PropertyTable::PropertyTable(DesignDocument& doc, QWidget* parent)
-    : QTableWidget(0, 2, parent), m_doc(doc)
+    : QTableWidget(0, 2, parent),
+      m_doc(doc)
 {
     setObjectName(u"tblProperties"_s);
     setHorizontalHeaderLabels({u"属性"_s, u"值"_s});

@@ -27,7 +27,8 @@ int showPreview(report::Report& report, QWidget* owner)
 bool design(report::Report& report, const QString& path, QWidget* owner)
 {
     if (!report.loadSkipped().isEmpty()) {
-        corva::ShowMess(u"报表模板中有以下内容本程序无法读取：\n"_s + report.loadSkipped().join(u'\n')
+        corva::ShowMess(u"报表模板中有以下内容本程序无法读取：\n"_s
+                            + report.loadSkipped().join(u'\n')
                             + u"\n不认识的内容保存时原样保留；文件损坏之后的部分无法保留。"_s,
                         corva::Warning);
     }

@@ -16,22 +16,18 @@ using namespace Qt::StringLiterals;
 QString Cell::text() const
 {
     switch (kind) {
-    case CellKind::Empty:
-        return QString();
+    case CellKind::Empty: return QString();
     case CellKind::Number:
         return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
-    case CellKind::Boolean:
-        return value.toBool() ? u"TRUE"_s : u"FALSE"_s;
+    case CellKind::Boolean: return value.toBool() ? u"TRUE"_s : u"FALSE"_s;
     case CellKind::Date: {
         const QDateTime when = value.toDateTime();
         return when.time() == QTime(0, 0) ? when.date().toString(u"yyyy-MM-dd"_s)
                                           : when.toString(u"yyyy-MM-dd hh:mm:ss"_s);
     }
-    case CellKind::Time:
-        return value.toTime().toString(u"hh:mm:ss"_s);
+    case CellKind::Time: return value.toTime().toString(u"hh:mm:ss"_s);
     case CellKind::Text:
-    case CellKind::Error:
-        break;
+    case CellKind::Error: break;
     }
     return value.toString();
 }
@@ -126,23 +122,17 @@ bool WorkbookReader::readSheet(const QString& name, Worksheet& sheet)
 QString WorkbookReader::errorText() const
 {
     switch (m_error) {
-    case ReadError::None:
-        return QString();
-    case ReadError::FileNotFound:
-        return u"文件“%1”不存在。"_s.arg(m_path);
-    case ReadError::NotAWorkbook:
-        return u"文件“%1”不是 Excel 工作簿。"_s.arg(m_path);
+    case ReadError::None: return QString();
+    case ReadError::FileNotFound: return u"文件“%1”不存在。"_s.arg(m_path);
+    case ReadError::NotAWorkbook: return u"文件“%1”不是 Excel 工作簿。"_s.arg(m_path);
     case ReadError::Encrypted:
         return u"工作簿“%1”设有密码保护，请先在 Excel 中取消密码再导入。"_s.arg(m_path);
-    case ReadError::Damaged:
-        return u"工作簿“%1”不完整或已损坏，无法读取。"_s.arg(m_path);
+    case ReadError::Damaged: return u"工作簿“%1”不完整或已损坏，无法读取。"_s.arg(m_path);
     case ReadError::Unsupported:
         return u"工作簿“%1”中有无法读取的内容（例如超长的文本），请在 Excel 中另存为 .xlsx 格式后再试。"_s
             .arg(m_path);
-    case ReadError::NoSuchSheet:
-        return u"工作簿“%1”中没有这个工作表。"_s.arg(m_path);
-    case ReadError::EmptySheet:
-        return u"工作表是空的。"_s;
+    case ReadError::NoSuchSheet: return u"工作簿“%1”中没有这个工作表。"_s.arg(m_path);
+    case ReadError::EmptySheet: return u"工作表是空的。"_s;
     }
     return QString();
 }

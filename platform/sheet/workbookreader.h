@@ -42,12 +42,12 @@ struct Worksheet
 enum class ReadError {
     None,
     FileNotFound,
-    NotAWorkbook,  // neither an .xls nor an .xlsx workbook
-    Encrypted,     // protected by a password
-    Damaged,       // cut short or otherwise unreadable
-    Unsupported,   // a valid workbook holding what the reader cannot read (.xls: very long texts)
+    NotAWorkbook, // neither an .xls nor an .xlsx workbook
+    Encrypted,    // protected by a password
+    Damaged,      // cut short or otherwise unreadable
+    Unsupported,  // a valid workbook holding what the reader cannot read (.xls: very long texts)
     NoSuchSheet,
-    EmptySheet,    // no cell holds anything, not even a column name
+    EmptySheet, // no cell holds anything, not even a column name
 };
 
 class WorkbookSource;

@@ -55,9 +55,9 @@ Cell toCell(const FreeXL_CellValue& v)
     }
     case FREEXL_CELL_DATE:
         cell.kind = CellKind::Date;
-        cell.value = QDateTime(QDate::fromString(QString::fromLatin1(v.value.text_value),
-                                                 u"yyyy-MM-dd"_s),
-                               QTime(0, 0));
+        cell.value =
+            QDateTime(QDate::fromString(QString::fromLatin1(v.value.text_value), u"yyyy-MM-dd"_s),
+                      QTime(0, 0));
         break;
     case FREEXL_CELL_DATETIME:
         cell.kind = CellKind::Date;
@@ -68,8 +68,7 @@ Cell toCell(const FreeXL_CellValue& v)
         cell.kind = CellKind::Time;
         cell.value = QTime::fromString(QString::fromLatin1(v.value.text_value), u"HH:mm:ss"_s);
         break;
-    default:
-        break;
+    default: break;
     }
     return cell;
 }

@@ -8,8 +8,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QIODevice>
 #include <QHash>
+#include <QIODevice>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -32,16 +32,34 @@ enum class FormatClass { Other, Date, Time };
 // The number formats every workbook has without declaring them.
 QString builtinFormat(int id)
 {
-    static const QHash<int, QString> codes{
-        {0, QString()},       {1, u"0"_s},           {2, u"0.00"_s},      {3, u"#,##0"_s},
-        {4, u"#,##0.00"_s},   {9, u"0%"_s},          {10, u"0.00%"_s},    {11, u"0.00E+00"_s},
-        {12, u"# ?/?"_s},     {13, u"# ?\?/?\?"_s},    {14, u"m/d/yy"_s},   {15, u"d-mmm-yy"_s},
-        {16, u"d-mmm"_s},     {17, u"mmm-yy"_s},     {18, u"h:mm AM/PM"_s},
-        {19, u"h:mm:ss AM/PM"_s}, {20, u"h:mm"_s},   {21, u"h:mm:ss"_s},  {22, u"m/d/yy h:mm"_s},
-        {37, u"#,##0 ;(#,##0)"_s},  {38, u"#,##0 ;[Red](#,##0)"_s},
-        {39, u"#,##0.00;(#,##0.00)"_s}, {40, u"#,##0.00;[Red](#,##0.00)"_s},
-        {45, u"mm:ss"_s},     {46, u"[h]:mm:ss"_s},  {47, u"mmss.0"_s},   {48, u"##0.0E+0"_s},
-        {49, u"@"_s}};
+    static const QHash<int, QString> codes{{0, QString()},
+                                           {1, u"0"_s},
+                                           {2, u"0.00"_s},
+                                           {3, u"#,##0"_s},
+                                           {4, u"#,##0.00"_s},
+                                           {9, u"0%"_s},
+                                           {10, u"0.00%"_s},
+                                           {11, u"0.00E+00"_s},
+                                           {12, u"# ?/?"_s},
+                                           {13, u"# ?\?/?\?"_s},
+                                           {14, u"m/d/yy"_s},
+                                           {15, u"d-mmm-yy"_s},
+                                           {16, u"d-mmm"_s},
+                                           {17, u"mmm-yy"_s},
+                                           {18, u"h:mm AM/PM"_s},
+                                           {19, u"h:mm:ss AM/PM"_s},
+                                           {20, u"h:mm"_s},
+                                           {21, u"h:mm:ss"_s},
+                                           {22, u"m/d/yy h:mm"_s},
+                                           {37, u"#,##0 ;(#,##0)"_s},
+                                           {38, u"#,##0 ;[Red](#,##0)"_s},
+                                           {39, u"#,##0.00;(#,##0.00)"_s},
+                                           {40, u"#,##0.00;[Red](#,##0.00)"_s},
+                                           {45, u"mm:ss"_s},
+                                           {46, u"[h]:mm:ss"_s},
+                                           {47, u"mmss.0"_s},
+                                           {48, u"##0.0E+0"_s},
+                                           {49, u"@"_s}};
     return codes.value(id);
 }
 
@@ -132,11 +150,8 @@ QString readRichText(QXmlStreamReader& xml)
             else
                 ++depth;
             break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        default:
-            break;
+        case QXmlStreamReader::EndElement: --depth; break;
+        default: break;
         }
     }
     return text;
@@ -192,8 +207,7 @@ public:
 
 private:
     /// Streams one part through `parse`; None, or why the part could not be read.
-    ReadError readPart(const QString& part,
-                       const std::function<void(QXmlStreamReader&)>& parse);
+    ReadError readPart(const QString& part, const std::function<void(QXmlStreamReader&)>& parse);
     /// Id -> part name, from the relationships of `part`.
     ReadError readRelationships(const QString& part, QHash<QString, QString>& targets);
     ReadError loadStringsAndStyles();
@@ -239,15 +253,14 @@ ReadError XlsxSource::readRelationships(const QString& part, QHash<QString, QStr
     const QString relsPart = folder + u"_rels/"_s + part.mid(folder.size()) + u".rels"_s;
     return readPart(relsPart, [&](QXmlStreamReader& xml) {
         while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement
-                || xml.name() != u"Relationship")
+            if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Relationship")
                 continue;
             const QXmlStreamAttributes a = xml.attributes();
             const QString target = a.value(u"Target"_s).toString();
             // Targets are relative to the part's folder, or absolute from the package root.
-            targets.insert(a.value(u"Id"_s).toString(),
-                           target.startsWith(u'/') ? target.mid(1)
-                                                   : QDir::cleanPath(folder + target));
+            targets.insert(a.value(u"Id"_s).toString(), target.startsWith(u'/')
+                                                            ? target.mid(1)
+                                                            : QDir::cleanPath(folder + target));
             targets.insert(u"type:"_s + a.value(u"Type"_s).toString().section(u'/', -1),
                            targets.value(a.value(u"Id"_s).toString()));
         }

@@ -68,8 +68,8 @@ QString XlsxWriter::sheetName(const QString& name, const QStringList& taken)
         return result;
     for (int n = 2;; ++n) {
         const QString suffix = u" (%1)"_s.arg(n);
-        const QString candidate = leftCharacters(result, MaxSheetNameLength - int(suffix.size()))
-                                  + suffix;
+        const QString candidate =
+            leftCharacters(result, MaxSheetNameLength - int(suffix.size())) + suffix;
         if (!isTaken(candidate))
             return candidate;
     }
@@ -113,8 +113,9 @@ void XlsxWriter::fail(const QString& text)
 void XlsxWriter::checkCell(int rc, int row, int column)
 {
     if (rc != LXW_NO_ERROR)
-        fail(u"无法写入单元格（%1 行，%2 列）：%3"_s.arg(row + 1).arg(column + 1).arg(
-            QString::fromUtf8(lxw_strerror(lxw_error(rc)))));
+        fail(u"无法写入单元格（%1 行，%2 列）：%3"_s.arg(row + 1)
+                 .arg(column + 1)
+                 .arg(QString::fromUtf8(lxw_strerror(lxw_error(rc)))));
 }
 
 void XlsxWriter::writeText(int row, int column, const QString& text, Format format)
@@ -125,10 +126,9 @@ void XlsxWriter::writeText(int row, int column, const QString& text, Format form
         writeBlank(row, column, format);
         return;
     }
-    const lxw_error rc =
-        worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column),
-                               utf8(leftCharacters(text, MaxCellTextLength)).constData(),
-                               format.m_format);
+    const lxw_error rc = worksheet_write_string(
+        m_sheet, lxw_row_t(row), lxw_col_t(column),
+        utf8(leftCharacters(text, MaxCellTextLength)).constData(), format.m_format);
     checkCell(rc, row, column);
 }
 
@@ -151,10 +151,10 @@ void XlsxWriter::writeDateTime(int row, int column, const QDateTime& value, Form
         return;
     }
     const QTime t = value.time();
-    lxw_datetime when{d.year(),   d.month(),  d.day(),
-                      t.hour(),   t.minute(), t.second() + t.msec() / 1000.0};
-    const lxw_error rc =
-        worksheet_write_datetime(m_sheet, lxw_row_t(row), lxw_col_t(column), &when, format.m_format);
+    lxw_datetime when{d.year(), d.month(),  d.day(),
+                      t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
+    const lxw_error rc = worksheet_write_datetime(m_sheet, lxw_row_t(row), lxw_col_t(column), &when,
+                                                  format.m_format);
     checkCell(rc, row, column);
 }
 

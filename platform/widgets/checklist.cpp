@@ -2,10 +2,7 @@
 
 namespace widgets {
 
-CheckList::CheckList(QWidget* parent)
-    : QListWidget(parent)
-{
-}
+CheckList::CheckList(QWidget* parent) : QListWidget(parent) {}
 
 int CheckList::addItem(const QString& text, bool checked)
 {

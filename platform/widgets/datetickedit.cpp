@@ -18,9 +18,9 @@ const QString& dateFormat()
 } // namespace
 
 DateTickEdit::DateTickEdit(QWidget* parent)
-    : QWidget(parent)
-    , m_tick(new QCheckBox(this))
-    , m_edit(new QDateEdit(this))
+    : QWidget(parent),
+      m_tick(new QCheckBox(this)),
+      m_edit(new QDateEdit(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,13 +1,13 @@
 #include "keyfilter.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -18,8 +18,7 @@ namespace widgets {
 namespace {
 
 // The control itself or the control it belongs to, up to the window, is of kind T.
-template <typename T>
-bool isInside(QWidget* widget, QWidget* window)
+template <typename T> bool isInside(QWidget* widget, QWidget* window)
 {
     for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
         if (qobject_cast<T*>(w) != nullptr)
@@ -54,8 +53,7 @@ Qt::KeyboardModifiers plainModifiers(const QKeyEvent* key)
 
 } // namespace
 
-KeyFilter::KeyFilter(QWidget* window)
-    : QObject(window)
+KeyFilter::KeyFilter(QWidget* window) : QObject(window)
 {
     install(window);
 }
@@ -102,8 +100,7 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
     const Qt::KeyboardModifiers modifiers = plainModifiers(key);
     switch (key->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return modifiers == Qt::NoModifier && handleEnter(target);
+    case Qt::Key_Enter: return modifiers == Qt::NoModifier && handleEnter(target);
     case Qt::Key_Escape:
         if (modifiers != Qt::NoModifier || !m_onEscape || isItemViewEditor(target, m_window))
             return false;
@@ -114,8 +111,7 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
             return false;
         m_onSave();
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -152,8 +148,8 @@ bool ControlTakesKey(QWidget* control, const QKeyEvent& key)
     // A text entry claims the keys it edits with by accepting the shortcut override that Qt
     // sends before any shortcut; asking it the same way gives its own, platform-bound answer.
     QKeyEvent probe(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.nativeScanCode(),
-                    key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
-                    key.isAutoRepeat(), key.count());
+                    key.nativeVirtualKey(), key.nativeModifiers(), key.text(), key.isAutoRepeat(),
+                    key.count());
     probe.ignore();
     QCoreApplication::sendEvent(control, &probe);
     return probe.isAccepted();

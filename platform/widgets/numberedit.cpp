@@ -9,14 +9,12 @@
 
 namespace widgets {
 
-NumberEdit::NumberEdit(QWidget* parent)
-    : QLineEdit(parent)
+NumberEdit::NumberEdit(QWidget* parent) : QLineEdit(parent)
 {
     init(2);
 }
 
-NumberEdit::NumberEdit(int decimals, QWidget* parent)
-    : QLineEdit(parent)
+NumberEdit::NumberEdit(int decimals, QWidget* parent) : QLineEdit(parent)
 {
     init(decimals);
 }
@@ -153,8 +151,7 @@ void NumberEdit::focusOutEvent(QFocusEvent* event)
         showValue(value());
 }
 
-CurrencyEdit::CurrencyEdit(QWidget* parent)
-    : NumberEdit(2, parent)
+CurrencyEdit::CurrencyEdit(QWidget* parent) : NumberEdit(2, parent)
 {
     setThousands(true);
 }

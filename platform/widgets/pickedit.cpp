@@ -8,9 +8,7 @@
 
 namespace widgets {
 
-PickEdit::PickEdit(QWidget* parent)
-    : QLineEdit(parent)
-    , m_button(new QToolButton(this))
+PickEdit::PickEdit(QWidget* parent) : QLineEdit(parent), m_button(new QToolButton(this))
 {
     m_button->setObjectName(QStringLiteral("pickButton"));
     m_button->setText(QStringLiteral("..."));

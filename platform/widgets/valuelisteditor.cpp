@@ -57,8 +57,7 @@ public:
 
 } // namespace
 
-ValueListEditor::ValueListEditor(QWidget* parent)
-    : QTableWidget(0, 2, parent)
+ValueListEditor::ValueListEditor(QWidget* parent) : QTableWidget(0, 2, parent)
 {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -68,12 +67,10 @@ ValueListEditor::ValueListEditor(QWidget* parent)
     horizontalHeader()->setStretchLastSection(true);
     setTitles(QString(), QString());
 
-    connect(this, &QTableWidget::cellClicked, this, [this](int row, int) {
-        Q_EMIT rowClicked(row);
-    });
-    connect(this, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        Q_EMIT rowDoubleClicked(row);
-    });
+    connect(this, &QTableWidget::cellClicked, this,
+            [this](int row, int) { Q_EMIT rowClicked(row); });
+    connect(this, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { Q_EMIT rowDoubleClicked(row); });
 }
 
 void ValueListEditor::setTitles(const QString& keyTitle, const QString& valueTitle)

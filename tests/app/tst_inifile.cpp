@@ -58,30 +58,51 @@ void TstIniFile::readString_data()
     QTest::addColumn<QString>("expected");
 
     const QByteArray two = "[DBconn]\nserver=db1\nDatabase=vaVEVezi\n[config]\nCurOperName=admin\n";
-    QTest::newRow("plain") << two << "DBconn" << "server" << "db1";
-    QTest::newRow("section case") << two << "Config" << "CurOperName" << "admin";
-    QTest::newRow("key case") << two << "dbconn" << "DATABASE" << "vaVEVezi";
-    QTest::newRow("key of another section") << two << "Config" << "server" << Default;
-    QTest::newRow("missing section") << two << "Other" << "server" << Default;
-    QTest::newRow("missing key") << two << "DBconn" << "user" << Default;
+    QTest::newRow("plain") << two << "DBconn"
+                           << "server"
+                           << "db1";
+    QTest::newRow("section case") << two << "Config"
+                                  << "CurOperName"
+                                  << "admin";
+    QTest::newRow("key case") << two << "dbconn"
+                              << "DATABASE"
+                              << "vaVEVezi";
+    QTest::newRow("key of another section") << two << "Config"
+                                            << "server" << Default;
+    QTest::newRow("missing section") << two << "Other"
+                                     << "server" << Default;
+    QTest::newRow("missing key") << two << "DBconn"
+                                 << "user" << Default;
     QTest::newRow("blanks around names and value")
-        << QByteArray("  [ DBconn ]  \n  server  =  db 2  \n") << "DBconn" << "server" << "db 2";
+        << QByteArray("  [ DBconn ]  \n  server  =  db 2  \n") << "DBconn"
+        << "server"
+        << "db 2";
     QTest::newRow("value with equals signs")
-        << QByteArray("[DBconn]\npassword=ab=c==\n") << "DBconn" << "password" << "ab=c==";
-    QTest::newRow("empty value") << QByteArray("[DBconn]\nDatabase=\n") << "DBconn" << "Database"
+        << QByteArray("[DBconn]\npassword=ab=c==\n") << "DBconn"
+        << "password"
+        << "ab=c==";
+    QTest::newRow("empty value") << QByteArray("[DBconn]\nDatabase=\n") << "DBconn"
+                                 << "Database"
                                  << "";
     QTest::newRow("comment is no key")
-        << QByteArray("[DBconn]\n;server=old\n#server=older\n") << "DBconn" << "server" << Default;
+        << QByteArray("[DBconn]\n;server=old\n#server=older\n") << "DBconn"
+        << "server" << Default;
     QTest::newRow("key before any section") << QByteArray("server=x\n[DBconn]\n") << "DBconn"
                                             << "server" << Default;
-    QTest::newRow("first of two keys") << QByteArray("[A]\nk=1\nk=2\n") << "A" << "k" << "1";
+    QTest::newRow("first of two keys") << QByteArray("[A]\nk=1\nk=2\n") << "A"
+                                       << "k"
+                                       << "1";
     QTest::newRow("chinese") << QByteArray("[Config]\nCurOperName=张三\n") << "Config"
-                             << "CurOperName" << "张三";
+                             << "CurOperName"
+                             << "张三";
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[DBconn]\nserver=s\n") << "DBconn"
-                                     << "server" << "s";
+                                     << "server"
+                                     << "s";
     QTest::newRow("CRLF") << QByteArray("[DBconn]\r\nserver=s\r\nuser=sa\r\n") << "DBconn"
-                          << "server" << "s";
-    QTest::newRow("no final line end") << QByteArray("[DBconn]\nuser=sa") << "DBconn" << "user"
+                          << "server"
+                          << "s";
+    QTest::newRow("no final line end") << QByteArray("[DBconn]\nuser=sa") << "DBconn"
+                                       << "user"
                                        << "sa";
 }
 
@@ -136,45 +157,61 @@ void TstIniFile::write_data()
                                  "[Config]\n"
                                  "ibak=1\n";
 
-    QTest::newRow("no file") << QByteArray() << "DBconn" << "server" << "db1"
-                             << QByteArray("[DBconn]\nserver=db1\n");
+    QTest::newRow("no file") << QByteArray() << "DBconn"
+                             << "server"
+                             << "db1" << QByteArray("[DBconn]\nserver=db1\n");
     QTest::newRow("replace keeps everything else")
-        << commented << "DBconn" << "server" << "new"
+        << commented << "DBconn"
+        << "server"
+        << "new"
         << QByteArray("; connection\n[DBconn]\nserver=new\n# the login\nuser = sa \n\n"
                       "; options\n[Config]\nibak=1\n");
     QTest::newRow("replace keeps spelling and blanks before the value")
-        << commented << "dbconn" << "USER" << "admin"
+        << commented << "dbconn"
+        << "USER"
+        << "admin"
         << QByteArray("; connection\n[DBconn]\nserver=old\n# the login\nuser = admin\n\n"
                       "; options\n[Config]\nibak=1\n");
     QTest::newRow("new key lands in its section")
-        << commented << "DBconn" << "Database" << "vaVEVezi"
+        << commented << "DBconn"
+        << "Database"
+        << "vaVEVezi"
         << QByteArray("; connection\n[DBconn]\nserver=old\n# the login\nuser = sa \n"
                       "Database=vaVEVezi\n\n; options\n[Config]\nibak=1\n");
     QTest::newRow("new key in the last section")
-        << commented << "config" << "CurOperName" << "张三"
+        << commented << "config"
+        << "CurOperName"
+        << "张三"
         << QByteArray("; connection\n[DBconn]\nserver=old\n# the login\nuser = sa \n\n"
                       "; options\n[Config]\nibak=1\nCurOperName=张三\n");
     QTest::newRow("new key in an empty section")
-        << QByteArray("[DBconn]\n\n[Config]\n") << "DBconn" << "user" << "sa"
-        << QByteArray("[DBconn]\nuser=sa\n\n[Config]\n");
+        << QByteArray("[DBconn]\n\n[Config]\n") << "DBconn"
+        << "user"
+        << "sa" << QByteArray("[DBconn]\nuser=sa\n\n[Config]\n");
     QTest::newRow("new section at the end")
-        << QByteArray("[DBconn]\nserver=s\n") << "Config" << "ibak" << "2"
-        << QByteArray("[DBconn]\nserver=s\n[Config]\nibak=2\n");
+        << QByteArray("[DBconn]\nserver=s\n") << "Config"
+        << "ibak"
+        << "2" << QByteArray("[DBconn]\nserver=s\n[Config]\nibak=2\n");
     QTest::newRow("new section after a last line without line end")
-        << QByteArray("[DBconn]\nserver=s") << "Config" << "ibak" << "2"
-        << QByteArray("[DBconn]\nserver=s\n[Config]\nibak=2");
+        << QByteArray("[DBconn]\nserver=s") << "Config"
+        << "ibak"
+        << "2" << QByteArray("[DBconn]\nserver=s\n[Config]\nibak=2");
     QTest::newRow("CRLF stays CRLF")
-        << QByteArray("[DBconn]\r\nserver=s\r\n\r\n[Config]\r\nibak=0\r\n") << "DBconn" << "user"
+        << QByteArray("[DBconn]\r\nserver=s\r\n\r\n[Config]\r\nibak=0\r\n") << "DBconn"
+        << "user"
         << "sa" << QByteArray("[DBconn]\r\nserver=s\r\nuser=sa\r\n\r\n[Config]\r\nibak=0\r\n");
     QTest::newRow("CRLF new section")
-        << QByteArray("[DBconn]\r\nserver=s\r\n") << "Config" << "ibak" << "1"
-        << QByteArray("[DBconn]\r\nserver=s\r\n[Config]\r\nibak=1\r\n");
+        << QByteArray("[DBconn]\r\nserver=s\r\n") << "Config"
+        << "ibak"
+        << "1" << QByteArray("[DBconn]\r\nserver=s\r\n[Config]\r\nibak=1\r\n");
     QTest::newRow("byte-order mark kept")
-        << QByteArray("\xEF\xBB\xBF[DBconn]\nserver=s\n") << "DBconn" << "server" << "t"
-        << QByteArray("\xEF\xBB\xBF[DBconn]\nserver=t\n");
+        << QByteArray("\xEF\xBB\xBF[DBconn]\nserver=s\n") << "DBconn"
+        << "server"
+        << "t" << QByteArray("\xEF\xBB\xBF[DBconn]\nserver=t\n");
     QTest::newRow("bytes that are no UTF-8 kept")
-        << QByteArray("; \xC9\xE8\xB1\xB8\n[DBconn]\nserver=s\n") << "DBconn" << "server" << "t"
-        << QByteArray("; \xC9\xE8\xB1\xB8\n[DBconn]\nserver=t\n");
+        << QByteArray("; \xC9\xE8\xB1\xB8\n[DBconn]\nserver=s\n") << "DBconn"
+        << "server"
+        << "t" << QByteArray("; \xC9\xE8\xB1\xB8\n[DBconn]\nserver=t\n");
 }
 
 void TstIniFile::write()
@@ -213,8 +250,8 @@ void TstIniFile::valuesRoundTrip()
     QVERIFY(ini.writeString(QStringLiteral("DBconn"), QStringLiteral("server"), value));
     QVERIFY(ini.writeString(QStringLiteral("Config"), QStringLiteral("CurOperName"), value));
     for (const QString& section : {QStringLiteral("DBconn"), QStringLiteral("Config")}) {
-        const QString key = section == u"DBconn" ? QStringLiteral("server")
-                                                 : QStringLiteral("CurOperName");
+        const QString key =
+            section == u"DBconn" ? QStringLiteral("server") : QStringLiteral("CurOperName");
         QCOMPARE(IniFile(filePath()).readString(section, key, Default), value);
     }
     QCOMPARE(ini.readInteger(QStringLiteral("Config"), QStringLiteral("ibak")), 1);
@@ -237,11 +274,21 @@ void TstIniFile::refusedWrites_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
 
-    QTest::newRow("empty section") << " " << "k" << "v";
-    QTest::newRow("empty key") << "S" << "" << "v";
-    QTest::newRow("line break in value") << "S" << "k" << "v\n[Other]";
-    QTest::newRow("bracket in section") << "S]" << "k" << "v";
-    QTest::newRow("equals sign in key") << "S" << "k=1" << "v";
+    QTest::newRow("empty section") << " "
+                                   << "k"
+                                   << "v";
+    QTest::newRow("empty key") << "S"
+                               << ""
+                               << "v";
+    QTest::newRow("line break in value") << "S"
+                                         << "k"
+                                         << "v\n[Other]";
+    QTest::newRow("bracket in section") << "S]"
+                                        << "k"
+                                        << "v";
+    QTest::newRow("equals sign in key") << "S"
+                                        << "k=1"
+                                        << "v";
 }
 
 void TstIniFile::refusedWrites()
@@ -295,7 +342,9 @@ void TstIniFile::encodings()
     QFETCH(QByteArray, afterWrite);
     IniFile ini(writeFile(content));
     QCOMPARE(ini.readString(QStringLiteral("Config"), QStringLiteral("CurOperName")), operatorName);
-    QVERIFY(ini.writeString(QStringLiteral("config"), QStringLiteral("Dept"), QStringLiteral("张三")));
+    QVERIFY(
+        ini.writeString(QStringLiteral("config"), QStringLiteral("Dept"), QStringLiteral("张三")));
     QCOMPARE(fileContent(), afterWrite);
-    QCOMPARE(ini.readString(QStringLiteral("config"), QStringLiteral("Dept")), QStringLiteral("张三"));
+    QCOMPARE(ini.readString(QStringLiteral("config"), QStringLiteral("Dept")),
+             QStringLiteral("张三"));
 }

@@ -92,7 +92,7 @@ void TstLogFile::lineHoldsTimeLevelAndCategory()
     QVERIFY2(time.match(lines[0]).hasMatch(), qPrintable(lines[0]));
     QVERIFY(lines[0].endsWith(u" warning eq.app: first 设备"_s));
     QVERIFY(lines[1].endsWith(u" info eq.app: second"_s));
-    QCOMPARE(passedOn, (QStringList {u"first 设备"_s, u"second"_s}));
+    QCOMPARE(passedOn, (QStringList{u"first 设备"_s, u"second"_s}));
 }
 
 void TstLogFile::rotatesAtSizeLimit()
@@ -135,7 +135,7 @@ void TstLogFile::unwritableFolder()
     app::InstallLogFile();
 
     qCWarning(app::lcApp, "nowhere to write");
-    QCOMPARE(passedOn, QStringList {u"nowhere to write"_s});
+    QCOMPARE(passedOn, QStringList{u"nowhere to write"_s});
     QVERIFY(QFileInfo(blocker).isFile());
 
     // Once a writable file is chosen, the log is written again.

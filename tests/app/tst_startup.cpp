@@ -42,8 +42,8 @@ const QString ConfigWarning = u"配置文件不存在或出错，请先配置系
 
 QByteArray pgConfig(const QString& password)
 {
-    return "[DBconn]\ndriver=postgres\nserver=" + qgetenv("EQ_TEST_PG_SERVER") + "\nDatabase="
-           + qgetenv("EQ_TEST_PG") + "\nuser=" + qgetenv("EQ_TEST_PG_USER")
+    return "[DBconn]\ndriver=postgres\nserver=" + qgetenv("EQ_TEST_PG_SERVER")
+           + "\nDatabase=" + qgetenv("EQ_TEST_PG") + "\nuser=" + qgetenv("EQ_TEST_PG_USER")
            + "\npassword=" + corva::SavePass(password).toUtf8() + '\n';
 }
 
@@ -133,13 +133,13 @@ void TstStartup::failedConnection_data()
     const QStringList dbprep{u"dbprep"_s};
     QTest::newRow("no Config.ini, no") << QByteArray() << int(corva::No) << true << nothing;
     QTest::newRow("no Config.ini, yes") << QByteArray() << int(corva::Yes) << true << dbprep;
-    QTest::newRow("empty Database") << QByteArray("[DBconn]\nDatabase=\n") << int(corva::No)
-                                    << false << nothing;
+    QTest::newRow("empty Database")
+        << QByteArray("[DBconn]\nDatabase=\n") << int(corva::No) << false << nothing;
     QTest::newRow("blank Database, yes")
         << QByteArray("[dbconn]\ndriver=postgres\nserver=127.0.0.1:1\nDatabase=   \n")
         << int(corva::Yes) << false << dbprep;
-    QTest::newRow("missing SQLite file") << QByteArray("[DBconn]\nDatabase=nothere\n")
-                                         << int(corva::Yes) << true << dbprep;
+    QTest::newRow("missing SQLite file")
+        << QByteArray("[DBconn]\nDatabase=nothere\n") << int(corva::Yes) << true << dbprep;
     QTest::newRow("unreachable PostgreSQL server")
         << QByteArray("[DBconn]\ndriver=postgres\nserver=127.0.0.1:1\nDatabase=eq\n")
         << int(corva::No) << true << nothing;
@@ -168,10 +168,9 @@ void TstStartup::failedConnection()
     QCOMPARE(!session.dataModule->ADOcnn.settings().database.isEmpty(), attempted);
     QVERIFY(!app::frmSplash);
     QVERIFY(!session.mainWindow);
-    const QStringList shown = attempted
-                                  ? QStringList{u"系统正在启动，请稍候 ....."_s,
-                                                u"正在连接数据库 ....."_s}
-                                  : QStringList{u"系统正在启动，请稍候 ....."_s};
+    const QStringList shown =
+        attempted ? QStringList{u"系统正在启动，请稍候 ....."_s, u"正在连接数据库 ....."_s}
+                  : QStringList{u"系统正在启动，请稍候 ....."_s};
     QCOMPARE(m_splashTexts, shown);
 }
 
@@ -261,10 +260,10 @@ void TstStartup::goodDatabase()
     QVERIFY(!app::EndRequested());
     QVERIFY(m_launcher->started().isEmpty());
     QVERIFY(!app::frmSplash);
-    QCOMPARE(m_splashTexts, (QStringList{u"系统正在启动，请稍候 ....."_s, u"正在连接数据库 ....."_s,
-                                         u"连接成功，正在登录 ..."_s, u"连接成功，正在登录 ....."_s,
-                                         u"连接成功，正在登录 ..."_s,
-                                         u"连接成功，正在登录 ....."_s}));
+    QCOMPARE(m_splashTexts,
+             (QStringList{u"系统正在启动，请稍候 ....."_s, u"正在连接数据库 ....."_s,
+                          u"连接成功，正在登录 ..."_s, u"连接成功，正在登录 ....."_s,
+                          u"连接成功，正在登录 ..."_s, u"连接成功，正在登录 ....."_s}));
     QCOMPARE(corva::MessageTitle(), u"澄朔设备管理软件(企业版)"_s);
     QCOMPARE(app::CurrentOperator, u"admin"_s);
 
@@ -323,9 +322,8 @@ void TstStartup::aboutBox()
     }
     app::SetLogFilePath(QString());
     QCOMPARE(title, u"关于"_s);
-    QCOMPARE(text,
-        u"澄朔设备管理软件(企业版)\n版本 2.05\n日志文件："_s
-            + QDir::toNativeSeparators(m_dir->filePath(u"logs/eqreg.log"_s)));
+    QCOMPARE(text, u"澄朔设备管理软件(企业版)\n版本 2.05\n日志文件："_s
+                       + QDir::toNativeSeparators(m_dir->filePath(u"logs/eqreg.log"_s)));
     QVERIFY(messages.log().isEmpty());
 }
 

@@ -90,8 +90,8 @@ QString dumpTree(const QTreeWidget* tree)
     QStringList out;
     for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it) {
         const codes::tNodeData* d = codes::nodeData(*it);
-        out.append(QString::number(codes::nodeLevel(*it)) + u':' + (d ? d->Code : u"-"_s)
-                   + u':' + (*it)->text(0));
+        out.append(QString::number(codes::nodeLevel(*it)) + u':' + (d ? d->Code : u"-"_s) + u':'
+                   + (*it)->text(0));
     }
     return out.join(u' ');
 }

@@ -33,8 +33,7 @@ public:
     /// Stores rows "code name" of one tree; each path is built from the names of the codes'
     /// prefixes among the same rows ("\\A\B").
     void seed(const QString& flag, const QStringList& rows);
-    void insert(const QString& flag, const QString& code, const QString& name,
-                const QString& path);
+    void insert(const QString& flag, const QString& code, const QString& name, const QString& path);
 
     /// The stored rows of the flag in code order, "code|name|path" each.
     QStringList rows(const QString& flag);

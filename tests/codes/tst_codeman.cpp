@@ -205,8 +205,7 @@ void TstCodeMan::perListType()
     messages.pushAnswer(corva::Yes);
     select(*w, 1);
     w->tbDelClick();
-    QCOMPARE(shown(messages),
-             QStringList{u"1:真的要删除 \""_s + t.caption + u"\"乙吗？"_s});
+    QCOMPARE(shown(messages), QStringList{u"1:真的要删除 \""_s + t.caption + u"\"乙吗？"_s});
     QCOMPARE(stored(t.type), QStringList{u"丙"_s});
     QCOMPARE(w->QryTableRows()->names(), QStringList{u"丙"_s});
     QCOMPARE(stored(other), QStringList{u"别的"_s});
@@ -311,9 +310,8 @@ void TstCodeMan::refusals_data()
     const QString tooLong = QString(51, u'长');
     QTest::newRow("new too long") << QStringList{} << QStringList{u"new:"_s + tooLong}
                                   << u"2:名称“"_s + tooLong + u"”太长，最多只能有50个字符！"_s;
-    QTest::newRow("rename too long")
-        << QStringList{u"A"_s} << QStringList{u"rename:0:"_s + tooLong}
-        << u"2:名称“"_s + tooLong + u"”太长，最多只能有50个字符！"_s;
+    QTest::newRow("rename too long") << QStringList{u"A"_s} << QStringList{u"rename:0:"_s + tooLong}
+                                     << u"2:名称“"_s + tooLong + u"”太长，最多只能有50个字符！"_s;
 }
 
 void TstCodeMan::refusals()
@@ -337,9 +335,8 @@ void TstCodeMan::accepted_data()
     QTest::addColumn<QStringList>("seed");
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("result");
-    QTest::newRow("50 characters")
-        << QStringList{} << QStringList{u"new:"_s + QString(50, u'长')}
-        << QStringList{QString(50, u'长')};
+    QTest::newRow("50 characters") << QStringList{} << QStringList{u"new:"_s + QString(50, u'长')}
+                                   << QStringList{QString(50, u'长')};
     // Blank and repeated names are stored; the drop-downs hide blanks and show a name once.
     QTest::newRow("blank new rows are stored")
         << QStringList{u"A"_s} << QStringList{u"new:"_s, u"new:B"_s, u"new:  "_s}
@@ -348,22 +345,21 @@ void TstCodeMan::accepted_data()
                                      << QStringList{u"  "_s, u"B"_s};
     QTest::newRow("new, other case") << QStringList{u"Alpha"_s} << QStringList{u"new:ALPHA"_s}
                                      << QStringList{u"Alpha"_s, u"ALPHA"_s};
-    QTest::newRow("new, blanks around") << QStringList{u"Alpha"_s}
-                                        << QStringList{u"new: Alpha "_s}
+    QTest::newRow("new, blanks around") << QStringList{u"Alpha"_s} << QStringList{u"new: Alpha "_s}
                                         << QStringList{u"Alpha"_s, u" Alpha "_s};
-    QTest::newRow("two new alike") << QStringList{} << QStringList{u"new:x"_s, u"new:x"_s}
-                                   << QStringList{u"x"_s, u"x"_s};
-    QTest::newRow("rename onto another") << QStringList{u"A"_s, u"B"_s}
-                                         << QStringList{u"rename:1:a"_s}
-                                         << QStringList{u"A"_s, u"a"_s};
+    QTest::newRow("two new alike")
+        << QStringList{} << QStringList{u"new:x"_s, u"new:x"_s} << QStringList{u"x"_s, u"x"_s};
+    QTest::newRow("rename onto another")
+        << QStringList{u"A"_s, u"B"_s} << QStringList{u"rename:1:a"_s}
+        << QStringList{u"A"_s, u"a"_s};
     QTest::newRow("stored duplicates do not block")
         << QStringList{u"A"_s, u"a"_s, u"C"_s} << QStringList{u"rename:2:D"_s}
         << QStringList{u"A"_s, u"a"_s, u"D"_s};
     QTest::newRow("letter case of one name")
         << QStringList{u"abc"_s} << QStringList{u"rename:0:ABC"_s} << QStringList{u"ABC"_s};
-    QTest::newRow("names swapped") << QStringList{u"A"_s, u"B"_s}
-                                   << QStringList{u"rename:0:B"_s, u"rename:1:A"_s}
-                                   << QStringList{u"B"_s, u"A"_s};
+    QTest::newRow("names swapped")
+        << QStringList{u"A"_s, u"B"_s} << QStringList{u"rename:0:B"_s, u"rename:1:A"_s}
+        << QStringList{u"B"_s, u"A"_s};
 }
 
 void TstCodeMan::accepted()
@@ -400,8 +396,7 @@ void TstCodeMan::conflicts()
     data::dmData->ADOcnn.exec(otherClient);
     const QStringList before = stored(u"wxtype"_s);
     w->tbSaveClick();
-    QCOMPARE(shown(messages),
-             QStringList{u"3:“A”已被其他用户修改或删除，请刷新后重试！"_s});
+    QCOMPARE(shown(messages), QStringList{u"3:“A”已被其他用户修改或删除，请刷新后重试！"_s});
     QCOMPARE(stored(u"wxtype"_s), before);
     // Browse state with the changes still pending; refresh drops them.
     QVERIFY(w->IsBrowseState());
@@ -455,7 +450,7 @@ void TstCodeMan::failedSaveIsLogged()
     const QStringList lines = log.text().split(u'\n');
     const auto logged = std::find_if(lines.cbegin(), lines.cend(), [&](const QString& line) {
         return line.contains(u" eq.codes: "_s) && line.contains(backendFirstLine)
-            && line.contains(statements.first().trimmed());
+               && line.contains(statements.first().trimmed());
     });
     QVERIFY2(logged != lines.cend(), qPrintable(log.text()));
     QVERIFY(logged->contains(u" warning "_s));
@@ -475,18 +470,17 @@ void TstCodeMan::keys_data()
     const QStringList typed{u"A"_s, u"B"_s};
     QTest::newRow("Ctrl+A adds") << false << int(Qt::Key_A) << ctrl << true << false
                                  << QStringList{u"A"_s, u""_s} << one;
-    QTest::newRow("Ctrl+E edits") << false << int(Qt::Key_E) << ctrl << true << false << one
-                                  << one;
-    QTest::newRow("Ctrl+A while editing") << true << int(Qt::Key_A) << ctrl << false << false
-                                          << typed << one;
+    QTest::newRow("Ctrl+E edits") << false << int(Qt::Key_E) << ctrl << true << false << one << one;
+    QTest::newRow("Ctrl+A while editing")
+        << true << int(Qt::Key_A) << ctrl << false << false << typed << one;
     QTest::newRow("Ctrl+S saves") << true << int(Qt::Key_S) << ctrl << true << true << typed
                                   << typed;
-    QTest::newRow("Ctrl+S while browsing") << false << int(Qt::Key_S) << ctrl << false << true
-                                           << one << one;
-    QTest::newRow("Escape cancels") << true << int(Qt::Key_Escape) << 0 << true << true << one
-                                    << one;
-    QTest::newRow("Delete while editing") << true << int(Qt::Key_Delete) << 0 << false << false
-                                          << typed << one;
+    QTest::newRow("Ctrl+S while browsing")
+        << false << int(Qt::Key_S) << ctrl << false << true << one << one;
+    QTest::newRow("Escape cancels")
+        << true << int(Qt::Key_Escape) << 0 << true << true << one << one;
+    QTest::newRow("Delete while editing")
+        << true << int(Qt::Key_Delete) << 0 << false << false << typed << one;
 }
 
 void TstCodeMan::keys()

@@ -1,9 +1,9 @@
 #include "tst_codetree.h"
 
 #include "codetree.h"
+#include "corva.h"
 #include "dberror.h"
 #include "dmdata.h"
-#include "corva.h"
 #include "scriptedmessages.h"
 
 #include <QTest>
@@ -33,18 +33,18 @@ void TstCodeTree::nextTreeCode_data()
     QTest::newRow("empty tree, first child of the root") << none << QString() << 2 << u"001"_s;
     QTest::newRow("next first-level node") << QStringList{u"001"_s} << QString() << 2 << u"002"_s;
     QTest::newRow("sibling of 002 up to 007")
-        << QStringList{u"001"_s, u"002"_s, u"002001"_s, u"003"_s, u"007"_s, u"007001"_s}
-        << u"002"_s << 1 << u"008"_s;
+        << QStringList{u"001"_s, u"002"_s, u"002001"_s, u"003"_s, u"007"_s, u"007001"_s} << u"002"_s
+        << 1 << u"008"_s;
     QTest::newRow("first child of a leaf")
         << QStringList{u"001"_s, u"002"_s, u"003"_s} << u"003"_s << 2 << u"003001"_s;
     QTest::newRow("child where the last child has children")
-        << QStringList{u"001"_s, u"001001"_s, u"001002"_s, u"001002001"_s, u"002"_s}
-        << u"001"_s << 2 << u"001003"_s;
+        << QStringList{u"001"_s, u"001001"_s, u"001002"_s, u"001002001"_s, u"002"_s} << u"001"_s
+        << 2 << u"001003"_s;
     QTest::newRow("sibling after a gap")
         << QStringList{u"001"_s, u"003"_s} << u"001"_s << 1 << u"004"_s;
     QTest::newRow("sibling of a node whose last sibling has children")
-        << QStringList{u"001"_s, u"001001"_s, u"001002"_s, u"001002001"_s}
-        << u"001001"_s << 1 << u"001003"_s;
+        << QStringList{u"001"_s, u"001001"_s, u"001002"_s, u"001002001"_s} << u"001001"_s << 1
+        << u"001003"_s;
     QTest::newRow("third level") << QStringList{u"001"_s, u"001001"_s, u"001001001"_s}
                                  << u"001001001"_s << 1 << u"001001002"_s;
     QTest::newRow("carry 009") << QStringList{u"009"_s} << u"009"_s << 1 << u"010"_s;
@@ -52,8 +52,8 @@ void TstCodeTree::nextTreeCode_data()
                                << u"001100"_s;
     QTest::newRow("last free code") << QStringList{u"998"_s} << u"998"_s << 1 << u"999"_s;
     QTest::newRow("first level full") << QStringList{u"999"_s} << u"999"_s << 1 << QString();
-    QTest::newRow("first level full, child of root") << QStringList{u"999"_s} << QString() << 2
-                                                     << QString();
+    QTest::newRow("first level full, child of root")
+        << QStringList{u"999"_s} << QString() << 2 << QString();
     QTest::newRow("child level full")
         << QStringList{u"001"_s, u"001999"_s} << u"001"_s << 2 << QString();
     // Rows of the other tree never count.
@@ -92,8 +92,7 @@ void TstCodeTree::loadCodeTree_data()
 
     QTest::newRow("empty tree: the root only") << QStringList{} << u"0:000:设备类型"_s;
     QTest::newRow("pre-order")
-        << QStringList{u"002 B"_s, u"001 A"_s, u"001002 A2"_s, u"001001 A1"_s,
-                       u"001001001 A11"_s}
+        << QStringList{u"002 B"_s, u"001 A"_s, u"001002 A2"_s, u"001001 A1"_s, u"001001001 A11"_s}
         << u"0:000:设备类型 1:001:A 2:001001:A1 3:001001001:A11 2:001002:A2 1:002:B"_s;
     // Only the lengths of consecutive codes give the shape, not their digits.
     QTest::newRow("longer code becomes a child")
@@ -243,8 +242,7 @@ void TstCodeTree::pictures()
 
     using V = codes::CodeTreeView;
     const QList<std::pair<QTreeWidgetItem*, std::pair<int, int>>> expected{
-        {root, {0, 0}},     {branch, {1, 1}},   {deepBranch, {2, 3}},
-        {deepLeaf, {2, 3}}, {leaf, {2, 3}}};
+        {root, {0, 0}}, {branch, {1, 1}}, {deepBranch, {2, 3}}, {deepLeaf, {2, 3}}, {leaf, {2, 3}}};
     for (const auto& [item, indexes] : expected) {
         QCOMPARE(V::ImageIndex(item), indexes.first);
         QCOMPARE(V::SelectedIndex(item), indexes.second);

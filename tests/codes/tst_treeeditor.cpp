@@ -87,10 +87,10 @@ void TstTreeEditor::askNodeName_data()
 
     QTest::newRow("name") << u"车床"_s << true << u"车床"_s << QStringList{};
     QTest::newRow("blanks kept") << u"  车床 "_s << true << u"  车床 "_s << QStringList{};
-    QTest::newRow("blank refused") << u"   "_s << true << QString()
-                                   << QStringList{u"0:"_s + BlankName};
-    QTest::newRow("empty refused") << QString(u""_s) << true << QString()
-                                   << QStringList{u"0:"_s + BlankName};
+    QTest::newRow("blank refused")
+        << u"   "_s << true << QString() << QStringList{u"0:"_s + BlankName};
+    QTest::newRow("empty refused")
+        << QString(u""_s) << true << QString() << QStringList{u"0:"_s + BlankName};
     QTest::newRow("cancel") << u"车床"_s << false << QString() << QStringList{};
 }
 
@@ -177,8 +177,8 @@ void TstTreeEditor::form()
     QVERIFY(menu.at(3)->isSeparator());
     QCOMPARE(menu.at(4), frm.acDelete);
 
-    for (const char* name : {"tvTree", "gbBianJI", "btnAdd", "btnAddChild", "Button1",
-                             "btnDelete", "Panel4", "BitBtn1", "BitBtn2", "Label6"})
+    for (const char* name : {"tvTree", "gbBianJI", "btnAdd", "btnAddChild", "Button1", "btnDelete",
+                             "Panel4", "BitBtn1", "BitBtn2", "Label6"})
         QVERIFY2(frm.findChild<QWidget*>(QString::fromLatin1(name)), name);
 }
 
@@ -189,8 +189,7 @@ void TstTreeEditor::addSibling_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("row");
 
-    QTest::newRow("first level") << u"001"_s << u"C"_s << u"添加 001 A 同类"_s
-                                 << u"003|C|\\\\C"_s;
+    QTest::newRow("first level") << u"001"_s << u"C"_s << u"添加 001 A 同类"_s << u"003|C|\\\\C"_s;
     QTest::newRow("second level") << u"001001"_s << u"A3"_s << u"添加 001001 A1 同类"_s
                                   << u"001003|A3|\\\\A\\A3"_s;
     QTest::newRow("quote, backslash, percent")
@@ -244,15 +243,15 @@ void TstTreeEditor::addChild_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("row");
 
-    QTest::newRow("root of an empty tree") << QStringList{} << u"000"_s
-                                           << u"添加 000 设备类型 子类"_s << u"001|N|\\\\N"_s;
+    QTest::newRow("root of an empty tree")
+        << QStringList{} << u"000"_s << u"添加 000 设备类型 子类"_s << u"001|N|\\\\N"_s;
     QTest::newRow("root") << BaseRows << u"000"_s << u"添加 000 设备类型 子类"_s
                           << u"003|N|\\\\N"_s;
-    QTest::newRow("first-level leaf") << BaseRows << u"002"_s << u"添加 002 B 子类"_s
-                                      << u"002001|N|\\\\B\\N"_s;
+    QTest::newRow("first-level leaf")
+        << BaseRows << u"002"_s << u"添加 002 B 子类"_s << u"002001|N|\\\\B\\N"_s;
     QTest::newRow("last child has children")
-        << QStringList{u"001 A"_s, u"001001 A1"_s, u"001002 A2"_s, u"001002001 X"_s}
-        << u"001"_s << u"添加 001 A 子类"_s << u"001003|N|\\\\A\\N"_s;
+        << QStringList{u"001 A"_s, u"001001 A1"_s, u"001002 A2"_s, u"001002001 X"_s} << u"001"_s
+        << u"添加 001 A 子类"_s << u"001003|N|\\\\A\\N"_s;
     QTest::newRow("third level") << BaseRows << u"001002"_s << u"添加 001002 A2 子类"_s
                                  << u"001002001|N|\\\\A\\A2\\N"_s;
 }
@@ -359,10 +358,10 @@ void TstTreeEditor::remove_data()
     QTest::newRow("with children")
         << u"001"_s << int(corva::Yes) << u"此节点包含有子节点，真的要删除所有的子节点吗？"_s
         << u"0:000:设备类型 1:002:B"_s << QStringList{u"002"_s};
-    QTest::newRow("answered no")
-        << u"001"_s << int(corva::No) << u"此节点包含有子节点，真的要删除所有的子节点吗？"_s
-        << u"0:000:设备类型 1:001:A 2:001001:A1 2:001002:A2 1:002:B"_s
-        << QStringList{u"001"_s, u"001001"_s, u"001002"_s, u"002"_s};
+    QTest::newRow("answered no") << u"001"_s << int(corva::No)
+                                 << u"此节点包含有子节点，真的要删除所有的子节点吗？"_s
+                                 << u"0:000:设备类型 1:001:A 2:001001:A1 2:001002:A2 1:002:B"_s
+                                 << QStringList{u"001"_s, u"001001"_s, u"001002"_s, u"002"_s};
 }
 
 void TstTreeEditor::remove()
@@ -407,26 +406,23 @@ void TstTreeEditor::refusals_data()
     QTest::newRow("sibling of the root")
         << u"add"_s << none << u"000"_s << u"N"_s
         << QStringList{u"0:不能增加根节点的同类节点，该节点只能增加子节点！"_s} << false;
-    QTest::newRow("delete the root") << u"delete"_s << none << u"000"_s << u"N"_s
-                                     << QStringList{u"0:不能删除根节点，只能删除它下面的节点！"_s}
-                                     << false;
+    QTest::newRow("delete the root")
+        << u"delete"_s << none << u"000"_s << u"N"_s
+        << QStringList{u"0:不能删除根节点，只能删除它下面的节点！"_s} << false;
     QTest::newRow("rename the root") << u"edit"_s << none << u"000"_s << u"N"_s << none << false;
     for (const QString& command : {u"add"_s, u"child"_s, u"edit"_s, u"delete"_s})
         QTest::addRow("%s without a selection", qPrintable(command))
             << command << none << QString() << u"N"_s << none << false;
     for (const QString& command : {u"add"_s, u"child"_s, u"edit"_s})
         QTest::addRow("%s with a blank name", qPrintable(command))
-            << command << none << u"001"_s << u"  "_s << QStringList{u"0:"_s + BlankName}
-            << true;
+            << command << none << u"001"_s << u"  "_s << QStringList{u"0:"_s + BlankName} << true;
     for (const QString& command : {u"add"_s, u"child"_s, u"edit"_s})
         QTest::addRow("%s cancelled", qPrintable(command))
             << command << none << u"001"_s << QString() << none << true;
     QTest::newRow("sibling on a full level")
-        << u"add"_s << QStringList{u"999 Z"_s} << u"999"_s << u"N"_s << QStringList{full}
-        << false;
-    QTest::newRow("child on a full level")
-        << u"child"_s << QStringList{u"001999 Z"_s} << u"001"_s << u"N"_s << QStringList{full}
-        << false;
+        << u"add"_s << QStringList{u"999 Z"_s} << u"999"_s << u"N"_s << QStringList{full} << false;
+    QTest::newRow("child on a full level") << u"child"_s << QStringList{u"001999 Z"_s} << u"001"_s
+                                           << u"N"_s << QStringList{full} << false;
 }
 
 void TstTreeEditor::refusals()
@@ -531,25 +527,25 @@ void TstTreeEditor::keys_data()
 
     const int none = Qt::NoModifier;
     const QString all = u"0:000:设备类型 1:001:A 2:001001:A1 2:001002:A2 1:002:B"_s;
-    QTest::newRow("Delete deletes") << 1 << int(Qt::Key_Delete) << none << u"002"_s
-                                    << QStringList{u"1:真的要删除当前节点 “002B” 吗？"_s}
-                                    << QString() << u"0:000:设备类型 1:001:A 2:001001:A1 2:001002:A2"_s;
-    QTest::newRow("Ctrl+S renames") << 1 << int(Qt::Key_S) << int(Qt::ControlModifier)
-                                    << u"002"_s << QStringList{} << QString()
-                                    << u"0:000:设备类型 1:001:A 2:001001:A1 2:001002:A2 1:002:R"_s;
-    QTest::newRow("Escape cancels") << 1 << int(Qt::Key_Escape) << none << u"002"_s
-                                    << QStringList{} << u"cancel"_s << all;
+    QTest::newRow("Delete deletes")
+        << 1 << int(Qt::Key_Delete) << none << u"002"_s
+        << QStringList{u"1:真的要删除当前节点 “002B” 吗？"_s} << QString()
+        << u"0:000:设备类型 1:001:A 2:001001:A1 2:001002:A2"_s;
+    QTest::newRow("Ctrl+S renames")
+        << 1 << int(Qt::Key_S) << int(Qt::ControlModifier) << u"002"_s << QStringList{} << QString()
+        << u"0:000:设备类型 1:001:A 2:001001:A1 2:001002:A2 1:002:R"_s;
+    QTest::newRow("Escape cancels")
+        << 1 << int(Qt::Key_Escape) << none << u"002"_s << QStringList{} << u"cancel"_s << all;
     QTest::newRow("Enter does nothing when managing")
         << 1 << int(Qt::Key_Return) << none << u"002"_s << QStringList{} << QString() << all;
-    QTest::newRow("Enter picks") << 2 << int(Qt::Key_Return) << none << u"002"_s
-                                 << QStringList{} << u"ok"_s << all;
+    QTest::newRow("Enter picks") << 2 << int(Qt::Key_Return) << none << u"002"_s << QStringList{}
+                                 << u"ok"_s << all;
     QTest::newRow("keypad Enter picks") << 2 << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
                                         << u"001001"_s << QStringList{} << u"ok"_s << all;
-    QTest::newRow("Enter on the root")
-        << 2 << int(Qt::Key_Return) << none << u"000"_s << QStringList{u"0:"_s + NoRootPick}
-        << QString() << all;
-    QTest::newRow("double-click picks") << 2 << 0 << none << u"002"_s << QStringList{}
-                                        << u"ok"_s << all;
+    QTest::newRow("Enter on the root") << 2 << int(Qt::Key_Return) << none << u"000"_s
+                                       << QStringList{u"0:"_s + NoRootPick} << QString() << all;
+    QTest::newRow("double-click picks")
+        << 2 << 0 << none << u"002"_s << QStringList{} << u"ok"_s << all;
     QTest::newRow("double-click does nothing when managing")
         << 1 << 0 << none << u"002"_s << QStringList{} << QString() << all;
     QTest::newRow("double-click on the root")
@@ -650,8 +646,8 @@ void TstTreeEditor::pickPreselection_data()
 
     QTest::newRow("deep node") << u"\\\\A\\A2\\X"_s << u"001002001"_s
                                << QStringList{u"001"_s, u"001002"_s, u"001002001"_s};
-    QTest::newRow("last of two equal paths") << u"\\\\B"_s << u"003"_s
-                                             << QStringList{u"002"_s, u"003"_s};
+    QTest::newRow("last of two equal paths")
+        << u"\\\\B"_s << u"003"_s << QStringList{u"002"_s, u"003"_s};
     QTest::newRow("no match") << u"\\\\nowhere"_s << QString() << QStringList{};
     QTest::newRow("empty start path") << QString() << QString() << QStringList{};
 }

@@ -6,8 +6,7 @@
 
 namespace eqtest {
 
-template <typename... Tests>
-int runAll(int argc, char** argv)
+template <typename... Tests> int runAll(int argc, char** argv)
 {
     int failures = 0;
     auto runOne = [&](QObject&& test) { failures += QTest::qExec(&test, argc, argv); };
@@ -17,12 +16,12 @@ int runAll(int argc, char** argv)
 
 } // namespace eqtest
 
-#define EQ_TEST_MAIN(...)                                                                      \
-    int main(int argc, char** argv)                                                            \
-    {                                                                                          \
-        qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty()                        \
-                                       ? QByteArray("offscreen")                                \
-                                       : qgetenv("QT_QPA_PLATFORM"));                           \
-        QApplication app(argc, argv);                                                          \
-        return eqtest::runAll<__VA_ARGS__>(argc, argv);                                        \
+#define EQ_TEST_MAIN(...)                                                                          \
+    int main(int argc, char** argv)                                                                \
+    {                                                                                              \
+        qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty()                            \
+                                       ? QByteArray("offscreen")                                   \
+                                       : qgetenv("QT_QPA_PLATFORM"));                              \
+        QApplication app(argc, argv);                                                              \
+        return eqtest::runAll<__VA_ARGS__>(argc, argv);                                            \
     }

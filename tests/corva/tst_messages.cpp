@@ -22,9 +22,9 @@ void TstMessages::scriptedLogsAndAnswers()
     QCOMPARE(corva::ShowMess(QStringLiteral("请选择用户！"), corva::Information), 0);
     QCOMPARE(corva::ShowMess(QStringLiteral("真的要删除吗？"), corva::Question), int(corva::Yes));
     QCOMPARE(corva::ShowMess(QStringLiteral("第一行\n第二行"), corva::Warning), 0);
-    QCOMPARE(corva::ShowMess(QStringLiteral("数据连接失败，是否要安装配置数据库？"),
-                             corva::Question),
-             int(corva::No));
+    QCOMPARE(
+        corva::ShowMess(QStringLiteral("数据连接失败，是否要安装配置数据库？"), corva::Question),
+        int(corva::No));
     QCOMPARE(corva::ShowMess(QStringLiteral("操作失败，请检查数据连接... "), corva::Error), 0);
 
     const QList<ShownMessage> expected{
@@ -123,7 +123,7 @@ void TstMessages::realBox()
                 okButton = button;
         }
         std::sort(seenButtons.begin(), seenButtons.end());
-        QAbstractButton* target = action == Action::ClickYes ? yes
+        QAbstractButton* target = action == Action::ClickYes  ? yes
                                   : action == Action::ClickNo ? no
                                   : action == Action::ClickOk ? okButton
                                                               : nullptr;

@@ -102,9 +102,9 @@ void TstSchema::everyTableTakesItsColumns()
         placeholders.append(u":v"_s + QString::number(names.size()));
         p.set(placeholders.last().mid(1), sampleValue(c));
     }
-    m_conn->exec(u"insert into %1(%2) values(%3)"_s.arg(table, names.join(u','),
-                                                       placeholders.join(u',')),
-                 p);
+    m_conn->exec(
+        u"insert into %1(%2) values(%3)"_s.arg(table, names.join(u','), placeholders.join(u',')),
+        p);
 
     db::Dataset q(m_conn.get());
     openQuery(u"select * from "_s + table, q);
@@ -163,8 +163,7 @@ void TstSchema::namesAndTextIgnoreCase()
              QStringList{u"admin"_s});
 
     m_conn->exec(u"insert into t_WXrec(F_SETcode) values('SB-2020-0001')"_s);
-    QCOMPARE(scalar(*m_conn, u"select count(*) from T_wxREC where f_setcode like 'sb-2020%'"_s),
-             1);
+    QCOMPARE(scalar(*m_conn, u"select count(*) from T_wxREC where f_setcode like 'sb-2020%'"_s), 1);
 }
 
 void TstSchema::keysAndDefaults()
@@ -203,7 +202,7 @@ void TstSchema::seedRows()
 
     db::Dataset mapping(m_conn.get());
     openQuery(u"select S_Field, F_FieldName, F_Field from cfg_import "
-                       "where (F_tablename = 'sets')and(F_iFlag = 1) "_s,
+              "where (F_tablename = 'sets')and(F_iFlag = 1) "_s,
               mapping);
     QCOMPARE(mapping.recordCount(), 23);
     const db::TableDef& equipment = *data::findTable(u"SETs"_s);
@@ -240,10 +239,9 @@ void TstSchema::sqliteFileFromConfig_data()
     QTest::addColumn<QString>("configLines");
     QTest::addColumn<QString>("fileName");
     QTest::newRow("no key") << u"[DBconn]\n"_s << u"vaVEVezi.db"_s;
-    QTest::newRow("bare name") << u"[DBconn]\ndriver=sqlite\nDatabase=Plant2\n"_s
-                               << u"Plant2.db"_s;
-    QTest::newRow("own extension") << u"[DBconn]\nDatabase=register.sqlite\n"_s
-                                   << u"register.sqlite"_s;
+    QTest::newRow("bare name") << u"[DBconn]\ndriver=sqlite\nDatabase=Plant2\n"_s << u"Plant2.db"_s;
+    QTest::newRow("own extension")
+        << u"[DBconn]\nDatabase=register.sqlite\n"_s << u"register.sqlite"_s;
 }
 
 void TstSchema::sqliteFileFromConfig()
@@ -319,8 +317,7 @@ void TstSchema::moneyFormatsSeededAndUpgraded()
            "where F_name = 'setmain' and F_fieldname = 'F_OriginValue'"_s);
     QStringList expected = seeded;
     expected.replaceInStrings(u"detail1.F_price #,##0.00"_s, u"detail1.F_price 0.000"_s);
-    expected.replaceInStrings(u"setmain.F_OriginValue #,##0.00"_s,
-                              u"setmain.F_OriginValue 0.00"_s);
+    expected.replaceInStrings(u"setmain.F_OriginValue #,##0.00"_s, u"setmain.F_OriginValue 0.00"_s);
     // The set-up program upgrades a register it does not rebuild, as often as it runs.
     for (int run = 0; run < 2; ++run) {
         QCOMPARE(dbprep::prepareDatabase(settings, {}).code, dbprep::Refused);
@@ -343,8 +340,8 @@ void TstSchema::demoRegisterIsConsistent()
     QHash<QString, QSet<QString>> paths;
     for (const QString& flag : {u"type"_s, u"depttype"_s}) {
         db::Dataset nodes(&c);
-        openQuery(u"select F_code, F_name, F_likecode from t_treecode where F_flag = '"_s
-                         + flag + u"' order by F_code"_s,
+        openQuery(u"select F_code, F_name, F_likecode from t_treecode where F_flag = '"_s + flag
+                      + u"' order by F_code"_s,
                   nodes);
         QVERIFY(nodes.recordCount() >= 12);
         QHash<QString, QString> nameOf;
@@ -395,7 +392,7 @@ void TstSchema::demoRegisterIsConsistent()
 
     db::Dataset pictures(&c);
     openQuery(u"select i.F_SETimage, i.F_FileExt from t_imageREC i "
-                 "join SETs s on s.F_ID = i.F_mainID"_s,
+              "join SETs s on s.F_ID = i.F_mainID"_s,
               pictures);
     QCOMPARE(pictures.recordCount(), int(scalar(c, u"select count(*) from t_imageREC"_s)));
     QVERIFY(pictures.recordCount() > 0);

@@ -95,13 +95,12 @@ void TstServices::lookupInt_data()
         << "select F_ID, F_name from t_code where F_name = 'b' " << qint64(2) << "";
     QTest::newRow("count") << "select count(*) from t_code where F_type = '状态' " << qint64(3)
                            << "";
-    QTest::newRow("no row") << "select F_ID from t_code where F_name = 'none' " << qint64(0)
-                            << "";
+    QTest::newRow("no row") << "select F_ID from t_code where F_name = 'none' " << qint64(0) << "";
     QTest::newRow("NULL") << "select max(F_ID) from t_code where F_name = 'none' " << qint64(0)
                           << "";
     QTest::newRow("syntax error") << "selec F_ID frm t_code " << qint64(0) << OperationFailed;
-    QTest::newRow("missing table") << "select F_ID from NoSuchTable " << qint64(0)
-                                   << OperationFailed;
+    QTest::newRow("missing table")
+        << "select F_ID from NoSuchTable " << qint64(0) << OperationFailed;
 }
 
 void TstServices::lookupInt()
@@ -124,13 +123,22 @@ void TstServices::lookupText_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("text kept untrimmed") << "select F_name from t_code where F_ID = 1 "
-                                         << " 在用 " << "";
-    QTest::newRow("number as text") << "select F_ID from t_code where F_ID = 1 " << "1" << "";
-    QTest::newRow("NULL") << "select F_type from t_code where F_ID = 2 " << "" << "";
-    QTest::newRow("no row") << "select F_name from t_code where F_ID = 99 " << "" << "";
-    QTest::newRow("isNull translated")
-        << "select isNull(F_type, '无') from t_code where F_ID = 2 " << "无" << "";
-    QTest::newRow("syntax error") << "select F_name from t_code where " << "" << OperationFailed;
+                                         << " 在用 "
+                                         << "";
+    QTest::newRow("number as text") << "select F_ID from t_code where F_ID = 1 "
+                                    << "1"
+                                    << "";
+    QTest::newRow("NULL") << "select F_type from t_code where F_ID = 2 "
+                          << ""
+                          << "";
+    QTest::newRow("no row") << "select F_name from t_code where F_ID = 99 "
+                            << ""
+                            << "";
+    QTest::newRow("isNull translated") << "select isNull(F_type, '无') from t_code where F_ID = 2 "
+                                       << "无"
+                                       << "";
+    QTest::newRow("syntax error") << "select F_name from t_code where "
+                                  << "" << OperationFailed;
 }
 
 void TstServices::lookupText()
@@ -155,11 +163,10 @@ void TstServices::execAndDelete_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("existing row") << "t_code" << qint64(2) << true << qint64(2) << "";
-    QTest::newRow("table name in other case") << "T_CODE" << qint64(1) << true << qint64(2)
-                                              << "";
+    QTest::newRow("table name in other case") << "T_CODE" << qint64(1) << true << qint64(2) << "";
     QTest::newRow("no such key") << "t_code" << qint64(42) << true << qint64(3) << "";
-    QTest::newRow("missing table") << "NoSuchTable" << qint64(1) << false << qint64(3)
-                                   << DeleteFailed;
+    QTest::newRow("missing table")
+        << "NoSuchTable" << qint64(1) << false << qint64(3) << DeleteFailed;
 }
 
 void TstServices::execAndDelete()
@@ -180,9 +187,9 @@ void TstServices::execAndDelete()
     QCOMPARE(messages.log(), errorMessages(message));
     QCOMPARE(codeCount(), rowsLeft);
     if (ok)
-        QCOMPARE(m_dm->LookupInt(QStringLiteral("select count(*) from t_code where F_ID = %1 ")
-                                     .arg(id)),
-                 qint64(0));
+        QCOMPARE(
+            m_dm->LookupInt(QStringLiteral("select count(*) from t_code where F_ID = %1 ").arg(id)),
+            qint64(0));
 
     messages.clear();
     QVERIFY(!m_dm->ExecSql(QStringLiteral("update t_code set F_nope = 1 ")));
@@ -198,12 +205,12 @@ void TstServices::openQuery_data()
 
     QTest::newRow("list") << "select * from t_code where (1=1) and F_type = 'x' " << true << 2
                           << "";
-    QTest::newRow("empty list") << "select * from t_code where (1=1) and F_type = 'y' " << true
-                                << 0 << "";
-    QTest::newRow("top translated") << "select top 1 * from t_code order by F_ID " << true << 1
-                                    << "";
-    QTest::newRow("unknown column") << "select * from t_code where F_nope = 1 " << false << 0
-                                    << OpenFailed;
+    QTest::newRow("empty list") << "select * from t_code where (1=1) and F_type = 'y' " << true << 0
+                                << "";
+    QTest::newRow("top translated")
+        << "select top 1 * from t_code order by F_ID " << true << 1 << "";
+    QTest::newRow("unknown column")
+        << "select * from t_code where F_nope = 1 " << false << 0 << OpenFailed;
 }
 
 void TstServices::openQuery()
@@ -263,13 +270,20 @@ void TstServices::hasRight_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<bool>("expected");
 
-    QTest::newRow("granted") << "张三" << "101" << true;
-    QTest::newRow("granted by name, other code") << "张三" << "102" << false;
-    QTest::newRow("right no longer in Limits") << "李四" << "101" << false;
-    QTest::newRow("name compared without case") << "ADMIN2" << "101" << true;
-    QTest::newRow("operator with a quote") << "O'Brien" << "101" << true;
-    QTest::newRow("quote must not widen the match") << "x' or '1'='1" << "101" << false;
-    QTest::newRow("nobody logged in") << "" << "101" << false;
+    QTest::newRow("granted") << "张三"
+                             << "101" << true;
+    QTest::newRow("granted by name, other code") << "张三"
+                                                 << "102" << false;
+    QTest::newRow("right no longer in Limits") << "李四"
+                                               << "101" << false;
+    QTest::newRow("name compared without case") << "ADMIN2"
+                                                << "101" << true;
+    QTest::newRow("operator with a quote") << "O'Brien"
+                                           << "101" << true;
+    QTest::newRow("quote must not widen the match") << "x' or '1'='1"
+                                                    << "101" << false;
+    QTest::newRow("nobody logged in") << ""
+                                      << "101" << false;
 }
 
 void TstServices::hasRight()
@@ -298,9 +312,12 @@ void TstServices::writeLog_data()
     QTest::addColumn<QString>("oper");
     QTest::addColumn<QString>("operation");
 
-    QTest::newRow("first login failed") << "" << "登录失败！";
-    QTest::newRow("change of operator failed") << "张三" << "更换操作员失败！";
-    QTest::newRow("quote in the name") << "O'Brien" << "更换操作员失败！";
+    QTest::newRow("first login failed") << ""
+                                        << "登录失败！";
+    QTest::newRow("change of operator failed") << "张三"
+                                               << "更换操作员失败！";
+    QTest::newRow("quote in the name") << "O'Brien"
+                                       << "更换操作员失败！";
 }
 
 void TstServices::writeLog()
@@ -329,8 +346,7 @@ void TstServices::writeLog()
              qPrintable(time));
     const QDateTime written =
         QDateTime::fromString(date + u' ' + time, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    QVERIFY2(written >= before && written <= after,
-             qPrintable(date + u' ' + time));
+    QVERIFY2(written >= before && written <= after, qPrintable(date + u' ' + time));
 }
 
 void TstServices::writeLogFailsSilently()
@@ -340,8 +356,7 @@ void TstServices::writeLogFailsSilently()
     m_dm->WriteLog(QStringLiteral("登录失败！"));
     QVERIFY(messages.log().isEmpty());
     // QryTemp serves the next caller as if nothing had happened.
-    QCOMPARE(m_dm->LookupText(QStringLiteral("select count(*) from t_code ")),
-             QStringLiteral("0"));
+    QCOMPARE(m_dm->LookupText(QStringLiteral("select count(*) from t_code ")), QStringLiteral("0"));
     QVERIFY(messages.log().isEmpty());
 }
 

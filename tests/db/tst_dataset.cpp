@@ -69,26 +69,30 @@ void TstDataset::insertItem(const QString& code, const QString& name, double val
     p.set(QStringLiteral("code"), code);
     p.set(QStringLiteral("name"), name);
     p.set(QStringLiteral("value"), value);
-    m_conn->exec(QStringLiteral("insert into t_items(F_code, F_name, F_value) values(:code, :Name, :VALUE)"), p);
+    m_conn->exec(
+        QStringLiteral("insert into t_items(F_code, F_name, F_value) values(:code, :Name, :VALUE)"),
+        p);
 }
 
 void TstDataset::valuesRoundTrip()
 {
     const QByteArray picture("\x89PNG\0\x01\xff binary", 15);
     db::Dataset ins(m_conn.get());
-    ins.setSql(QStringLiteral("insert into t_items(F_code,F_name,F_value,F_count,F_flag,F_date,F_memo,F_pic) "
-                              "values(:code,:name,:value,:count,:flag,:date,:memo,:pic)"));
+    ins.setSql(QStringLiteral(
+        "insert into t_items(F_code,F_name,F_value,F_count,F_flag,F_date,F_memo,F_pic) "
+        "values(:code,:name,:value,:count,:flag,:date,:memo,:pic)"));
     const QList<QVariantList> rows = {
-        {QStringLiteral("A1"), QStringLiteral("数控机床"), 1234.5, 7, 1, QVariant(QDate(2024, 1, 5)),
-         QStringLiteral("第一行\n第二行"), picture},
+        {QStringLiteral("A1"), QStringLiteral("数控机床"), 1234.5, 7, 1,
+         QVariant(QDate(2024, 1, 5)), QStringLiteral("第一行\n第二行"), picture},
         {QStringLiteral("A2"), QStringLiteral("it's"), 100.0, 0, 0,
          QVariant(QDateTime(QDate(2024, 1, 5), QTime(10, 30))), QVariant(), QVariant()},
         {QStringLiteral("A3"), QVariant(), QVariant(), QVariant(), QVariant(),
          QStringLiteral("1900-08-14"), QString(), QVariant()},
     };
-    const QStringList names{QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("value"),
-                            QStringLiteral("count"), QStringLiteral("flag"), QStringLiteral("date"),
-                            QStringLiteral("memo"), QStringLiteral("pic")};
+    const QStringList names{QStringLiteral("code"),  QStringLiteral("name"),
+                            QStringLiteral("value"), QStringLiteral("count"),
+                            QStringLiteral("flag"),  QStringLiteral("date"),
+                            QStringLiteral("memo"),  QStringLiteral("pic")};
     for (const QVariantList& row : rows) {
         for (int i = 0; i < names.size(); ++i)
             ins.setParam(names[i], row[i]);
@@ -116,7 +120,8 @@ void TstDataset::valuesRoundTrip()
     QCOMPARE(ds.field(QStringLiteral("F_name")).asString(), QStringLiteral("it's"));
     QCOMPARE(ds.field(QStringLiteral("F_value")).asString(), QStringLiteral("100"));
     QCOMPARE(ds.field(QStringLiteral("F_date")).asString(), QStringLiteral("2024-01-05 10:30:00"));
-    QCOMPARE(ds.field(QStringLiteral("F_date")).asDateTime(), QDateTime(QDate(2024, 1, 5), QTime(10, 30)));
+    QCOMPARE(ds.field(QStringLiteral("F_date")).asDateTime(),
+             QDateTime(QDate(2024, 1, 5), QTime(10, 30)));
     QVERIFY(ds.field(QStringLiteral("F_memo")).isNull());
     QVERIFY(!ds.field(QStringLiteral("F_flag")).asBool());
 
@@ -187,8 +192,9 @@ void TstDataset::sortAndLocate()
     QCOMPARE(columnTexts(ds, QStringLiteral("F_code")),
              (QStringList{QStringLiteral("C"), QStringLiteral("a"), QStringLiteral("B")}));
     ds.setSort(QStringLiteral("F_name"));
-    QCOMPARE(columnTexts(ds, QStringLiteral("F_name")),
-             (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("gamma")}));
+    QCOMPARE(
+        columnTexts(ds, QStringLiteral("F_name")),
+        (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("gamma")}));
 
     ds.first();
     ds.setSort(QString());
@@ -245,11 +251,13 @@ void TstDataset::masterLink()
 {
     insertItem(QStringLiteral("M1"), QStringLiteral("one"), 1);
     insertItem(QStringLiteral("M2"), QStringLiteral("two"), 2);
-    m_conn->exec(QStringLiteral("insert into t_details(F_mainID, F_name) values(1, 'a'), (1, 'b'), (2, 'c')"));
+    m_conn->exec(QStringLiteral(
+        "insert into t_details(F_mainID, F_name) values(1, 'a'), (1, 'b'), (2, 'c')"));
     db::Dataset master(m_conn.get());
     db::Dataset detail(m_conn.get());
     master.setSql(QStringLiteral("select * from t_items order by F_ID"));
-    detail.setSql(QStringLiteral("select * from t_details where F_mainID = :mainid order by F_name"));
+    detail.setSql(
+        QStringLiteral("select * from t_details where F_mainID = :mainid order by F_name"));
     detail.setMaster(&master, QStringLiteral("F_ID"), QStringLiteral("MainID"));
     master.open();
     QCOMPARE(columnTexts(detail, QStringLiteral("F_name")),
@@ -341,12 +349,13 @@ void TstDataset::likePatterns_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QStringList>("found");
     QTest::newRow("prefix by path") << QStringLiteral("\\\\生产设备\\%")
-        << QStringList{QStringLiteral("p1"), QStringLiteral("p2")};
-    QTest::newRow("backslash matches itself") << QStringLiteral("%\\机床")
-        << QStringList{QStringLiteral("p1")};
-    QTest::newRow("percent is a pattern") << QStringLiteral("%折%") << QStringList{QStringLiteral("p4")};
-    QTest::newRow("underscore is one character") << QStringLiteral("a_c")
-        << QStringList{QStringLiteral("p3"), QStringLiteral("p5")};
+                                    << QStringList{QStringLiteral("p1"), QStringLiteral("p2")};
+    QTest::newRow("backslash matches itself")
+        << QStringLiteral("%\\机床") << QStringList{QStringLiteral("p1")};
+    QTest::newRow("percent is a pattern")
+        << QStringLiteral("%折%") << QStringList{QStringLiteral("p4")};
+    QTest::newRow("underscore is one character")
+        << QStringLiteral("a_c") << QStringList{QStringLiteral("p3"), QStringLiteral("p5")};
 }
 
 void TstDataset::likePatterns()
@@ -468,8 +477,9 @@ void TstDataset::errorNamesStatement()
             break;
         }
         case FailingCall::ExecEach:
-            m_conn->execEach(sql, 2,
-                [&](int run) { return QVariantList {run == 1 ? tooLong : QStringLiteral("ok")}; });
+            m_conn->execEach(sql, 2, [&](int run) {
+                return QVariantList{run == 1 ? tooLong : QStringLiteral("ok")};
+            });
             break;
         }
         QFAIL("the statement did not fail");

@@ -35,8 +35,9 @@ QString windowManagerCaption(QWidget* window)
     xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
     if (reply == nullptr)
         return QString();
-    const QString caption = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply)),
-                                              xcb_get_property_value_length(reply));
+    const QString caption =
+        QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply)),
+                          xcb_get_property_value_length(reply));
     std::free(reply);
     return caption;
 }

@@ -1,5 +1,6 @@
 #include "tst_editors.h"
 
+#include "codetreeview.h"
 #include "connection.h"
 #include "corva.h"
 #include "datetickedit.h"
@@ -13,7 +14,6 @@
 #include "frmwxrecgl.h"
 #include "frmysrecedit.h"
 #include "frmysrecgl.h"
-#include "codetreeview.h"
 #include "modalrunner.h"
 #include "numberedit.h"
 #include "pickedit.h"
@@ -33,10 +33,10 @@
 using namespace Qt::StringLiterals;
 using corva::ScriptedMessages;
 using corva::ShownMessage;
-using eventtest::answer;
 using events::TfrmDBrecEdit;
 using events::TfrmWXrecEdit;
 using events::TfrmYSrecEdit;
+using eventtest::answer;
 
 namespace {
 
@@ -179,8 +179,7 @@ void TstEditors::saveEachKind()
     QCOMPARE(calls, 1);
     QVERIFY(messages.log().isEmpty());
     QCOMPARE(m_fx.count(table), 1);
-    QCOMPARE(m_fx.text(u"select F_SETcode || '|' || F_SETname from "_s + table),
-             u"P-1|离心泵"_s);
+    QCOMPARE(m_fx.text(u"select F_SETcode || '|' || F_SETname from "_s + table), u"P-1|离心泵"_s);
     QCOMPARE(m_fx.text(u"select "_s + check + u" from "_s + table), expected);
     QCOMPARE(m_fx.dm().LookupInt(u"select count(*) from "_s + table + u" where F_mainID is null"_s),
              1);
@@ -451,10 +450,8 @@ void TstEditors::transferWithoutCodeMovesNothing()
     QCOMPARE(calls, 1);
     QVERIFY(messages.log().isEmpty());
     QCOMPARE(m_fx.text(u"select F_NewDept from t_dbREC"_s), u"\\三车间"_s);
-    QCOMPARE(m_fx.dm().LookupInt(u"select count(*) from SETs where F_useDept = '\\三车间'"_s),
-             0);
-    QCOMPARE(m_fx.text(u"select F_useDept from SETs where F_name = '无编号二'"_s),
-             u"\\二车间"_s);
+    QCOMPARE(m_fx.dm().LookupInt(u"select count(*) from SETs where F_useDept = '\\三车间'"_s), 0);
+    QCOMPARE(m_fx.text(u"select F_useDept from SETs where F_name = '无编号二'"_s), u"\\二车间"_s);
 }
 
 void TstEditors::transferFailureChangesNothing_data()
@@ -563,10 +560,10 @@ void TstEditors::refreshFailsAfterCommit()
     // The list is open on a statement that stops working once its helper table is gone.
     db::Dataset& failing = mainList ? main.QryMain : reg.QryTable;
     m_fx.dm().ADOcnn.exec(u"create table eq_gone (x integer)"_s);
-    QVERIFY(m_fx.dm().OpenQuery(
-        (mainList ? u"select * from SETs"_s : u"select * from T_dbREC"_s)
-            + u" where F_ID > (select count(*) from eq_gone) order by F_ID"_s,
-        failing));
+    QVERIFY(
+        m_fx.dm().OpenQuery((mainList ? u"select * from SETs"_s : u"select * from T_dbREC"_s)
+                                + u" where F_ID > (select count(*) from eq_gone) order by F_ID"_s,
+                            failing));
     m_fx.dm().ADOcnn.exec(u"drop table eq_gone"_s);
     int calls = 0;
     widgets::ScopedModalHandler modal(answer<TfrmDBrecEdit>(calls, [&](TfrmDBrecEdit& e) {

@@ -100,12 +100,12 @@ void TstEventSql::statisticsSql_data()
         << u"select * from t_WXrec Where (1=1) Order By F_WXdate,F_XFdate "_s;
     QTest::newRow("maintenance, every criterion, in statement order")
         << EventKind::Maintenance
-        << QVariantMap{{u"edtMemo2"_s, u"换"_s},       {u"edtMemo1"_s, u"漏"_s},
-                       {u"cbbPZemp"_s, u"李"_s},       {u"cbbWXfactory"_s, u"沪"_s},
-                       {u"cbbSTemp"_s, u"张"_s},       {u"edtSETname"_s, u"泵"_s},
-                       {u"cbbWXstatus"_s, u"已"_s},    {u"cbbWXtype"_s, u"大"_s},
+        << QVariantMap{{u"edtMemo2"_s, u"换"_s},           {u"edtMemo1"_s, u"漏"_s},
+                       {u"cbbPZemp"_s, u"李"_s},           {u"cbbWXfactory"_s, u"沪"_s},
+                       {u"cbbSTemp"_s, u"张"_s},           {u"edtSETname"_s, u"泵"_s},
+                       {u"cbbWXstatus"_s, u"已"_s},        {u"cbbWXtype"_s, u"大"_s},
                        {u"dtpToDate1"_s, u"2024-06-30"_s}, {u"dtpFromDate1"_s, u"2024-06-01"_s},
-                       {u"dtpToDate"_s, u"2024-05-31"_s}, {u"dtpFromDate"_s, u"2024-05-01"_s}}
+                       {u"dtpToDate"_s, u"2024-05-31"_s},  {u"dtpFromDate"_s, u"2024-05-01"_s}}
         << u"select * from t_WXrec Where (1=1) and F_WXdate >= '2024-05-01' "
            "and F_WXdate <= '2024-05-31' and F_XFdate >= '2024-06-01' "
            "and F_XFdate <= '2024-06-30' And isNull(F_WXtype,'') Like '大%' "
@@ -120,15 +120,19 @@ void TstEventSql::statisticsSql_data()
            "Order By F_WXdate,F_XFdate "_s;
     QTest::newRow("transfer, departments by prefix, places anywhere")
         << EventKind::Transfer
-        << QVariantMap{{u"edtOLDdept"_s, u"\\\\一车间"_s}, {u"edtNewAddress"_s, u"库"_s},
-                       {u"cbbNewEmp"_s, u"王"_s}, {u"dtpFromDate"_s, u"2024-05-01"_s}}
+        << QVariantMap{{u"edtOLDdept"_s, u"\\\\一车间"_s},
+                       {u"edtNewAddress"_s, u"库"_s},
+                       {u"cbbNewEmp"_s, u"王"_s},
+                       {u"dtpFromDate"_s, u"2024-05-01"_s}}
         << u"select * from t_DBrec Where (1=1) and F_DBdate >= '2024-05-01' "
            "And isNull(F_OLDdept,'') Like '\\\\一车间%' And isNull(F_NewEmp,'') Like '王%' "
            "And isNull(F_NewAddress,'') Like '%库%' Order By F_DBdate "_s;
     QTest::newRow("acceptance, statuses and remarks")
         << EventKind::Acceptance
-        << QVariantMap{{u"edtMemo1"_s, u"好"_s}, {u"cbbNewStatus"_s, u"合格"_s},
-                       {u"cbbOLDstatus"_s, u"待"_s}, {u"dtpToDate"_s, u"2024-05-31"_s}}
+        << QVariantMap{{u"edtMemo1"_s, u"好"_s},
+                       {u"cbbNewStatus"_s, u"合格"_s},
+                       {u"cbbOLDstatus"_s, u"待"_s},
+                       {u"dtpToDate"_s, u"2024-05-31"_s}}
         << u"select * from t_YSrec Where (1=1) and F_YSdate <= '2024-05-31' "
            "And isNull(F_OLDstatus,'') Like '待%' And isNull(F_NewStatus,'') Like '合格%' "
            "and isNull(F_memo1,'') Like '%好%' Order By F_YSdate "_s;

@@ -41,17 +41,26 @@ void TstEventStore::cleanup()
 void TstEventStore::recordsOfEachKind()
 {
     db::Dataset& q = m_fx.dm().QryPub;
-    const EventRecord repair{u"P-1"_s, u"离心泵"_s,
-                             {{u"WXdate"_s, u"2024-01-02"_s}, {u"WXtype"_s, u"大修"_s},
-                              {u"WXfactory"_s, QString()}, {u"memo1"_s, QString()},
-                              {u"XFdate"_s, QString()}, {u"memo2"_s, QString()},
-                              {u"WXprice"_s, 120.5}, {u"STemp"_s, QString()},
-                              {u"PZemp"_s, QString()}, {u"memo3"_s, QString()},
+    const EventRecord repair{u"P-1"_s,
+                             u"离心泵"_s,
+                             {{u"WXdate"_s, u"2024-01-02"_s},
+                              {u"WXtype"_s, u"大修"_s},
+                              {u"WXfactory"_s, QString()},
+                              {u"memo1"_s, QString()},
+                              {u"XFdate"_s, QString()},
+                              {u"memo2"_s, QString()},
+                              {u"WXprice"_s, 120.5},
+                              {u"STemp"_s, QString()},
+                              {u"PZemp"_s, QString()},
+                              {u"memo3"_s, QString()},
                               {u"WXstatus"_s, u"完好"_s}}};
     events::saveEvent(q, EventKind::Maintenance, 0, repair);
-    EventRecord acceptance{u"V-2"_s, u"闸阀"_s,
-                           {{u"YSdate"_s, u"2024-02-03"_s}, {u"OLDstatus"_s, u"新"_s},
-                            {u"NewStatus"_s, u"在用"_s}, {u"YSemp"_s, u"赵"_s},
+    EventRecord acceptance{u"V-2"_s,
+                           u"闸阀"_s,
+                           {{u"YSdate"_s, u"2024-02-03"_s},
+                            {u"OLDstatus"_s, u"新"_s},
+                            {u"NewStatus"_s, u"在用"_s},
+                            {u"YSemp"_s, u"赵"_s},
                             {u"Memo1"_s, QString()}}};
     events::saveEvent(q, EventKind::Acceptance, 0, acceptance);
     QCOMPARE(m_fx.text(u"select F_WXtype from t_WXrec"_s), u"大修"_s);
@@ -93,9 +102,8 @@ void TstEventStore::transferMovesEquipment()
 void TstEventStore::failedMoveWritesNoRecord()
 {
     m_fx.dm().ExecSql(u"alter table SETs rename to SETs_away"_s);
-    QVERIFY_THROWS_EXCEPTION(
-        db::DbError,
-        events::saveEvent(m_fx.dm().QryPub, EventKind::Transfer, 0, transfer(u"P-1"_s)));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, events::saveEvent(m_fx.dm().QryPub, EventKind::Transfer,
+                                                            0, transfer(u"P-1"_s)));
     QVERIFY(!m_fx.dm().ADOcnn.inTransaction());
     m_fx.dm().ExecSql(u"alter table SETs_away rename to SETs"_s);
     QCOMPARE(m_fx.count(u"t_DBrec"_s), 0);

@@ -80,21 +80,19 @@ void TstRegisters::filters_data()
     const QStringList thisMonth{u"泵A"_s, u"O'Brien阀"_s, u"100%管"_s};
     // Records dated today are in the default range; the one of 70 days ago is not.
     QTest::newRow("default range") << true << true << -1 << QString() << thisMonth;
-    QTest::newRow("no column: the text filters nothing") << true << true << -1 << u"泵"_s
-                                                         << thisMonth;
+    QTest::newRow("no column: the text filters nothing")
+        << true << true << -1 << u"泵"_s << thisMonth;
     QTest::newRow("both dates cleared")
         << false << false << -1 << QString()
         << QStringList{u"泵A"_s, u"O'Brien阀"_s, u"旧泵"_s, u"100%管"_s};
-    QTest::newRow("only the to-date") << false << true << 1 << u"泵"_s
-                                      << QStringList{u"泵A"_s, u"旧泵"_s};
+    QTest::newRow("only the to-date")
+        << false << true << 1 << u"泵"_s << QStringList{u"泵A"_s, u"旧泵"_s};
     QTest::newRow("name contains") << true << true << 1 << u"泵"_s << QStringList{u"泵A"_s};
     QTest::newRow("a quote") << true << true << 1 << u"O'B"_s << QStringList{u"O'Brien阀"_s};
-    QTest::newRow("% is a pattern") << true << true << 1 << u"0%管"_s
-                                    << QStringList{u"100%管"_s};
-    QTest::newRow("_ is a pattern") << true << true << 0 << u"_-"_s
-                                    << QStringList{u"泵A"_s, u"O'Brien阀"_s, u"100%管"_s};
-    QTest::newRow("code") << false << false << 0 << u"P-"_s
-                          << QStringList{u"泵A"_s, u"旧泵"_s};
+    QTest::newRow("% is a pattern") << true << true << 1 << u"0%管"_s << QStringList{u"100%管"_s};
+    QTest::newRow("_ is a pattern")
+        << true << true << 0 << u"_-"_s << QStringList{u"泵A"_s, u"O'Brien阀"_s, u"100%管"_s};
+    QTest::newRow("code") << false << false << 0 << u"P-"_s << QStringList{u"泵A"_s, u"旧泵"_s};
 }
 
 void TstRegisters::filters()
@@ -336,12 +334,12 @@ void TstRegisters::mainWindowOpens_data()
                               << u"设备调拨记录管理"_s;
     QTest::newRow("acceptance") << u"Action210"_s << u"events::TfrmYSrecGL"_s
                                 << u"设备验收记录管理"_s;
-    QTest::newRow("maintenance statistics") << u"Action402"_s << u"events::TFrmWXdetailTJ"_s
-                                            << u"设备维修记录统计列表"_s;
-    QTest::newRow("transfer statistics") << u"Action403"_s << u"events::TFrmDBdetailTJ"_s
-                                         << u"设备调拨记录统计列表"_s;
-    QTest::newRow("acceptance statistics") << u"Action404"_s << u"events::TFrmYSdetailTJ"_s
-                                           << u"设备验收记录统计列表"_s;
+    QTest::newRow("maintenance statistics")
+        << u"Action402"_s << u"events::TFrmWXdetailTJ"_s << u"设备维修记录统计列表"_s;
+    QTest::newRow("transfer statistics")
+        << u"Action403"_s << u"events::TFrmDBdetailTJ"_s << u"设备调拨记录统计列表"_s;
+    QTest::newRow("acceptance statistics")
+        << u"Action404"_s << u"events::TFrmYSdetailTJ"_s << u"设备验收记录统计列表"_s;
 }
 
 void TstRegisters::mainWindowOpens()

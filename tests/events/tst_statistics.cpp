@@ -108,19 +108,18 @@ void TstStatistics::criteria_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QStringList>("names");
 
-    QTest::newRow("type begins with the text") << u"cbbWXtype"_s << u"大修"_s
-                                               << QStringList{u"泵A"_s, u"泵B"_s};
+    QTest::newRow("type begins with the text")
+        << u"cbbWXtype"_s << u"大修"_s << QStringList{u"泵A"_s, u"泵B"_s};
     QTest::newRow("type does not match inside") << u"cbbWXtype"_s << u"修"_s << QStringList{};
-    QTest::newRow("name contains the text") << u"edtSETname"_s << u"B"_s
-                                            << QStringList{u"泵B"_s};
+    QTest::newRow("name contains the text") << u"edtSETname"_s << u"B"_s << QStringList{u"泵B"_s};
     QTest::newRow("fault with a quote finds nothing, and fails nothing")
         << u"edtMemo1"_s << u"漏'油"_s << QStringList{};
     QTest::newRow("repair from-date leaves out records without one")
         << u"dtpFromDate1"_s << u"2024-01-01"_s << QStringList{u"泵A"_s};
     QTest::newRow("repair to-date alone keeps them")
         << u"dtpToDate1"_s << u"2024-04-20"_s << QStringList{u"泵A"_s, u"阀"_s, u"泵B"_s};
-    QTest::newRow("request from-date") << u"dtpFromDate"_s << u"2024-05-01"_s
-                                       << QStringList{u"阀"_s, u"泵B"_s};
+    QTest::newRow("request from-date")
+        << u"dtpFromDate"_s << u"2024-05-01"_s << QStringList{u"阀"_s, u"泵B"_s};
 }
 
 void TstStatistics::criteria()
@@ -150,8 +149,8 @@ void TstStatistics::criteria()
 void TstStatistics::departmentPrefix()
 {
     for (const QString& dept : {u"\\\\一车间\\\\甲组"_s, u"\\\\二车间"_s, u"\\\\一车间"_s}) {
-        m_fx.dm().ADOcnn.exec(u"insert into t_dbREC(F_SETname,F_DBdate,F_OldDept) values('"_s
-                              + dept + u"','2024-05-01','"_s + dept + u"')"_s);
+        m_fx.dm().ADOcnn.exec(u"insert into t_dbREC(F_SETname,F_DBdate,F_OldDept) values('"_s + dept
+                              + u"','2024-05-01','"_s + dept + u"')"_s);
     }
     events::TFrmDBdetailTJ list;
     list.FormShow();

@@ -1,7 +1,7 @@
 #include "testmain.h"
 #include "tst_grid.h"
-#include "tst_gridlayout.h"
 #include "tst_gridexport.h"
+#include "tst_gridlayout.h"
 #include "tst_gridprint.h"
 #include "tst_gridsort.h"
 

@@ -46,11 +46,10 @@ QStringList captions(const QList<GridColumn>& columns)
 void setUp(DBGridEh& g, db::Dataset* rows)
 {
     g.setDataset(rows);
-    g.setColumns({col(u"F_code"_s, u"编号"_s, 70, Qt::AlignLeft, {}, FooterKind::StaticText,
-                      u"合计"_s),
-                  col(u"F_name"_s, u"名称"_s, 90),
-                  col(u"F_price"_s, u"单价"_s, 80, Qt::AlignRight, u"#,##0.00"_s,
-                      FooterKind::Sum)});
+    g.setColumns(
+        {col(u"F_code"_s, u"编号"_s, 70, Qt::AlignLeft, {}, FooterKind::StaticText, u"合计"_s),
+         col(u"F_name"_s, u"名称"_s, 90),
+         col(u"F_price"_s, u"单价"_s, 80, Qt::AlignRight, u"#,##0.00"_s, FooterKind::Sum)});
     g.setFooterRowCount(1);
 }
 
@@ -95,24 +94,20 @@ void TstGrid::formatValue_data()
     QTest::newRow("0.00 pads") << QVariant(1234.5) << u"0.00"_s << u"1234.50"_s;
     QTest::newRow("0.00 as written") << QVariant(1.005) << u"0.00"_s << u"1.01"_s;
     QTest::newRow("0.00 small negative") << QVariant(-0.001) << u"0.00"_s << u"0.00"_s;
-    QTest::newRow("#,##0.00 groups") << QVariant(1234567.891) << u"#,##0.00"_s
-                                     << u"1,234,567.89"_s;
+    QTest::newRow("#,##0.00 groups") << QVariant(1234567.891) << u"#,##0.00"_s << u"1,234,567.89"_s;
     QTest::newRow("#,##0.00 carry") << QVariant(999.995) << u"#,##0.00"_s << u"1,000.00"_s;
     QTest::newRow("#,##0.00 negative") << QVariant(-1234.5) << u"#,##0.00"_s << u"-1,234.50"_s;
     QTest::newRow("#,##0.00 zero") << QVariant(0.0) << u"#,##0.00"_s << u"0.00"_s;
     QTest::newRow("#,##0.0") << QVariant(0.55) << u"#,##0.0"_s << u"0.6"_s;
-    QTest::newRow("#,##0.000 integer") << QVariant(qlonglong(12)) << u"#,##0.000"_s
-                                       << u"12.000"_s;
-    QTest::newRow("#,##0 integer") << QVariant(qlonglong(1234567)) << u"#,##0"_s
-                                   << u"1,234,567"_s;
+    QTest::newRow("#,##0.000 integer") << QVariant(qlonglong(12)) << u"#,##0.000"_s << u"12.000"_s;
+    QTest::newRow("#,##0 integer") << QVariant(qlonglong(1234567)) << u"#,##0"_s << u"1,234,567"_s;
     QTest::newRow("0.0# optional digit") << QVariant(1.2) << u"0.0#"_s << u"1.2"_s;
     QTest::newRow("0.0# both digits") << QVariant(1.256) << u"0.0#"_s << u"1.26"_s;
     QTest::newRow("date") << QVariant(QDate(2024, 3, 5)) << u"yyyy-MM-dd"_s << u"2024-03-05"_s;
-    QTest::newRow("date time pattern")
-        << QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 30))) << u"yyyy/MM/dd hh:mm"_s
-        << u"2024/03/05 14:30"_s;
-    QTest::newRow("date with number format") << QVariant(QDate(2024, 3, 5)) << u"0.00"_s
-                                             << u"2024-03-05"_s;
+    QTest::newRow("date time pattern") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 30)))
+                                       << u"yyyy/MM/dd hh:mm"_s << u"2024/03/05 14:30"_s;
+    QTest::newRow("date with number format")
+        << QVariant(QDate(2024, 3, 5)) << u"0.00"_s << u"2024-03-05"_s;
     QTest::newRow("number with date format") << QVariant(3.5) << u"yyyy-MM-dd"_s << u"3.5"_s;
     QTest::newRow("code text stays") << QVariant(u"007"_s) << u"0.00"_s << u"007"_s;
     QTest::newRow("number text stays") << QVariant(u"12.5"_s) << u"#,##0.00"_s << u"12.5"_s;
@@ -278,10 +273,9 @@ void TstGrid::selectedPositions()
 
     QItemSelectionModel* selection = g.view()->selectionModel();
     QAbstractItemModel* model = g.view()->model();
-    selection->select(model->index(4, 0), QItemSelectionModel::ClearAndSelect
-                                              | QItemSelectionModel::Rows);
-    selection->select(model->index(1, 0), QItemSelectionModel::Select
-                                              | QItemSelectionModel::Rows);
+    selection->select(model->index(4, 0),
+                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selection->select(model->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     selection->select(QItemSelection(model->index(3, 0), model->index(4, 2)),
                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QCOMPARE(g.selectedPositions(), (QList<int>{1, 3, 4}));
@@ -354,12 +348,12 @@ void TstGrid::hooks()
 {
     DBGridEh g;
     setUp(g, m_rows.get());
-    g.setDisplayTextHook([](int position, const GridColumn& column, const db::Field& field,
-                            const QString& text) {
-        if (column.fieldName == u"F_name"_s && position == 1)
-            return field.asString() + u"!"_s;
-        return text;
-    });
+    g.setDisplayTextHook(
+        [](int position, const GridColumn& column, const db::Field& field, const QString& text) {
+            if (column.fieldName == u"F_name"_s && position == 1)
+                return field.asString() + u"!"_s;
+            return text;
+        });
     QCOMPARE(g.cellText(1, 1), u"甲!"_s);
     QCOMPARE(g.cellText(1, 2), u"2,000.25"_s);
     QCOMPARE(g.view()->model()->index(1, 1).data().toString(), u"甲!"_s);

@@ -8,7 +8,7 @@
 namespace db {
 class Connection;
 class Dataset;
-}
+} // namespace db
 
 // The data grid over a real dataset: formats, footer, columns on screen, markers, selection,
 // current row and the model's consistency.

@@ -9,8 +9,8 @@
 #include "launcher.h"
 #include "modalrunner.h"
 #include "schema.h"
-#include "sheetcells.h"
 #include "scriptedmessages.h"
+#include "sheetcells.h"
 #include "testdb.h"
 #include "workbookreader.h"
 
@@ -82,10 +82,8 @@ void TstGridExport::init()
     m_rows->open();
     m_grid = std::make_unique<grid::DBGridEh>();
     m_grid->setDataset(m_rows.get());
-    m_grid->setColumns({col(u"F_code"_s, u"设备编号"_s),
-                        col(u"F_name"_s, u"设备名称"_s, {}, false),
-                        col(u"F_price"_s, u"单价"_s, u"0.00"_s),
-                        col(u"F_buyDate"_s, u"购置日期"_s),
+    m_grid->setColumns({col(u"F_code"_s, u"设备编号"_s), col(u"F_name"_s, u"设备名称"_s, {}, false),
+                        col(u"F_price"_s, u"单价"_s, u"0.00"_s), col(u"F_buyDate"_s, u"购置日期"_s),
                         col(u"F_buyDate"_s, u"日期"_s, u"yyyy-MM-dd"_s),
                         col(u"F_nothing"_s, u"没有的字段"_s)});
 }
@@ -122,16 +120,16 @@ void TstGridExport::writesEveryRowAndColumn()
     sheet::Worksheet sheet;
     QVERIFY(reader.readSheet(Title, sheet));
     // Hidden columns are written like the others.
-    QCOMPARE(sheet.columnNames, (QStringList{u"设备编号"_s, u"设备名称"_s, u"单价"_s,
-                                             u"购置日期"_s, u"日期"_s, u"没有的字段"_s}));
+    QCOMPARE(sheet.columnNames, (QStringList{u"设备编号"_s, u"设备名称"_s, u"单价"_s, u"购置日期"_s,
+                                             u"日期"_s, u"没有的字段"_s}));
     QCOMPARE(sheet.rows.size(), 3);
     // Text columns keep codes as typed; formatted columns hold numbers and dates; the empty
     // date and NULL give empty cells.
     QCOMPARE(eqtest::describeCells(sheet.rows.at(0), true),
              (QStringList{u"T:010@@"_s, u"T:钻床@@"_s, u":"_s, u":"_s, u":"_s, u":"_s}));
     QCOMPARE(eqtest::describeCells(sheet.rows.at(1), true),
-             (QStringList{u"T:007@@"_s, u"T:车床@@"_s, u"N:1234.5@0.00"_s,
-                          u"T:2023-05-17@@"_s, u"D:2023-05-17@yyyy-MM-dd"_s, u":"_s}));
+             (QStringList{u"T:007@@"_s, u"T:车床@@"_s, u"N:1234.5@0.00"_s, u"T:2023-05-17@@"_s,
+                          u"D:2023-05-17@yyyy-MM-dd"_s, u":"_s}));
     QCOMPARE(eqtest::describeCells(sheet.rows.at(2), true),
              (QStringList{u"T:003@@"_s, u"T:A's@@"_s, u"N:0@0.00"_s, u":"_s, u":"_s, u":"_s}));
 }
@@ -178,9 +176,10 @@ void TstGridExport::unwritableFile()
     QVERIFY(path.endsWith(u"/no/such/folder/list.xlsx"_s));
     QCOMPARE(messages.log().size(), 1);
     QCOMPARE(messages.log().constFirst().kind, int(corva::Error));
-    QCOMPARE(messages.log().constFirst().text,
-             u"无法写入文件“%1”，请检查文件夹是否存在并可写入，以及该文件是否正被其他程序打开。"_s
-                 .arg(path));
+    QCOMPARE(
+        messages.log().constFirst().text,
+        u"无法写入文件“%1”，请检查文件夹是否存在并可写入，以及该文件是否正被其他程序打开。"_s.arg(
+            path));
     QVERIFY(launcher.opened().isEmpty());
 }
 

@@ -121,11 +121,10 @@ void TstGridLayout::seedMatchesDesign()
     QVERIFY(def);
     for (const GridColumn& c : designed) {
         QCOMPARE(c.width, width);
-        const bool known = std::any_of(def->columns.begin(), def->columns.end(),
-                                       [&](const db::ColumnDef& d) {
-                                           return d.name.compare(c.fieldName,
-                                                                 Qt::CaseInsensitive) == 0;
-                                       });
+        const bool known =
+            std::any_of(def->columns.begin(), def->columns.end(), [&](const db::ColumnDef& d) {
+                return d.name.compare(c.fieldName, Qt::CaseInsensitive) == 0;
+            });
         QVERIFY2(known, qPrintable(c.fieldName));
     }
 
@@ -172,8 +171,7 @@ void TstGridLayout::savedCodes_data()
     QTest::addColumn<int>("alignment");
     QTest::addColumn<int>("footerKind");
     QTest::newRow("left, none") << 0 << 0 << int(Qt::AlignLeft) << int(FooterKind::None);
-    QTest::newRow("centre, text") << 1 << 1 << int(Qt::AlignHCenter)
-                                  << int(FooterKind::StaticText);
+    QTest::newRow("centre, text") << 1 << 1 << int(Qt::AlignHCenter) << int(FooterKind::StaticText);
     QTest::newRow("right, sum") << 2 << 2 << int(Qt::AlignRight) << int(FooterKind::Sum);
     QTest::newRow("other codes") << 7 << 5 << int(Qt::AlignRight) << int(FooterKind::None);
 }
@@ -244,8 +242,8 @@ void TstGridLayout::loadError()
 void TstGridLayout::failedSaveKeepsLayout_data()
 {
     QTest::addColumn<QList<int>>("tooLong");
-    QTest::newRow("one column in the middle") << QList<int> {1};
-    QTest::newRow("two columns") << QList<int> {1, 3};
+    QTest::newRow("one column in the middle") << QList<int>{1};
+    QTest::newRow("two columns") << QList<int>{1, 3};
 }
 
 void TstGridLayout::failedSaveKeepsLayout()

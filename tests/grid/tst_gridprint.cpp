@@ -44,8 +44,8 @@ void setUp(grid::DBGridEh& g, db::Dataset* rows)
     GridColumn code = column(u"F_code"_s, u"编号"_s, 100);
     code.footerKind = grid::FooterKind::StaticText;
     code.footerValue = u"合计"_s;
-    g.setColumns({code, column(u"F_name"_s, u"名称"_s, 200), column(u"F_memo"_s, u"备注"_s, 80, false),
-                  price});
+    g.setColumns({code, column(u"F_name"_s, u"名称"_s, 200),
+                  column(u"F_memo"_s, u"备注"_s, 80, false), price});
     g.setFooterRowCount(1);
 }
 
@@ -115,7 +115,8 @@ void TstGridPrint::onePage()
     QCOMPARE(textsOf(page, PrintedText::PageFooter),
              (QStringList{u"第 1 页，共 1 页"_s, u"打印日期：2024年05月01日"_s}));
     // The hidden column is not printed; the others in the grid's order.
-    QCOMPARE(textsOf(page, PrintedText::ColumnTitle), (QStringList{u"编号"_s, u"名称"_s, u"单价"_s}));
+    QCOMPARE(textsOf(page, PrintedText::ColumnTitle),
+             (QStringList{u"编号"_s, u"名称"_s, u"单价"_s}));
     QCOMPARE(textsOf(page, PrintedText::Cell),
              (QStringList{u"C1"_s, u"名称1"_s, u"1.50"_s, u"C2"_s, u"名称2"_s, u"2.50"_s, u"C3"_s,
                           u"名称3"_s, u"3.50"_s}));
@@ -167,7 +168,8 @@ void TstGridPrint::rowStretch()
     GridPrinter printer;
 
     auto rowHeights = [&] {
-        const QList<PrintedText> cells = cellsOf(printer.layout(grid::PrintTable::fromGrid(g), Area).first());
+        const QList<PrintedText> cells =
+            cellsOf(printer.layout(grid::PrintTable::fromGrid(g), Area).first());
         return std::pair{cells[1].rect.height(), cells[4].rect.height()};
     };
     data::preparePrintGrid(printer, u"t"_s, 0, QString(), QString(), QDate(2024, 5, 1));

@@ -8,7 +8,7 @@
 namespace db {
 class Connection;
 class Dataset;
-}
+} // namespace db
 
 // Printing a grid without a template: page layout, page breaks, the print settings and the
 // statistics-period text.

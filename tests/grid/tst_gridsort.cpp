@@ -95,14 +95,12 @@ void TstGridSort::sortDialog_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("no values") << QStringList{} << QString();
     QTest::newRow("double click once") << QStringList{u"dbl 0"_s} << u"f_code ASC"_s;
-    QTest::newRow("double click twice") << QStringList{u"dbl 1"_s, u"dbl 1"_s}
-                                        << u"f_name DESC"_s;
-    QTest::newRow("double click thrice") << QStringList{u"dbl 1"_s, u"dbl 1"_s, u"dbl 1"_s}
-                                         << QString();
-    QTest::newRow("rows in order") << QStringList{u"set 0 升序"_s, u"set 2 降序"_s}
-                                   << u"f_code ASC,f_spec DESC"_s;
-    QTest::newRow("lower case field") << QStringList{u"set 4 降序"_s}
-                                      << u"f_originvalue DESC"_s;
+    QTest::newRow("double click twice") << QStringList{u"dbl 1"_s, u"dbl 1"_s} << u"f_name DESC"_s;
+    QTest::newRow("double click thrice")
+        << QStringList{u"dbl 1"_s, u"dbl 1"_s, u"dbl 1"_s} << QString();
+    QTest::newRow("rows in order")
+        << QStringList{u"set 0 升序"_s, u"set 2 降序"_s} << u"f_code ASC,f_spec DESC"_s;
+    QTest::newRow("lower case field") << QStringList{u"set 4 降序"_s} << u"f_originvalue DESC"_s;
     QTest::newRow("moved up twice")
         << QStringList{u"set 0 升序"_s, u"set 2 降序"_s, u"up 2"_s, u"up 1"_s}
         << u"f_spec DESC,f_code ASC"_s;
@@ -112,13 +110,12 @@ void TstGridSort::sortDialog_data()
     QTest::newRow("moved down") << QStringList{u"set 0 升序"_s, u"set 1 降序"_s, u"down 0"_s}
                                 << u"f_name DESC,f_code ASC"_s;
     QTest::newRow("up on the first row")
-        << QStringList{u"set 0 升序"_s, u"set 1 升序"_s, u"up 0"_s}
-        << u"f_code ASC,f_name ASC"_s;
+        << QStringList{u"set 0 升序"_s, u"set 1 升序"_s, u"up 0"_s} << u"f_code ASC,f_name ASC"_s;
     QTest::newRow("down on the last row")
         << QStringList{u"set 3 升序"_s, u"set 4 升序"_s, u"down 4"_s}
         << u"f_name ASC,f_originvalue ASC"_s;
-    QTest::newRow("same caption sorts by the first") << QStringList{u"set 3 降序"_s}
-                                                     << u"f_name DESC"_s;
+    QTest::newRow("same caption sorts by the first")
+        << QStringList{u"set 3 降序"_s} << u"f_name DESC"_s;
     QTest::newRow("cancel") << QStringList{u"set 0 升序"_s, u"cancel"_s} << QString();
 }
 
@@ -215,12 +212,10 @@ void TstGridSort::chooseVisibleColumns()
             QCOMPARE(d.CheckListBox1->count(), 3);
             QCOMPARE(d.CheckListBox1->item(1)->text(), u"备注信息"_s);
             for (int i = 0; i < before.size(); ++i)
-                QCOMPARE(d.CheckListBox1->item(i)->checkState() == Qt::Checked,
-                         before[i] == u'1');
+                QCOMPARE(d.CheckListBox1->item(i)->checkState() == Qt::Checked, before[i] == u'1');
         }();
         for (int i = 0; i < ticks.size(); ++i)
-            d.CheckListBox1->item(i)->setCheckState(ticks[i] == u'1' ? Qt::Checked
-                                                                     : Qt::Unchecked);
+            d.CheckListBox1->item(i)->setCheckState(ticks[i] == u'1' ? Qt::Checked : Qt::Unchecked);
         if (ok)
             d.BitBtn1Click();
         else
@@ -250,11 +245,11 @@ void TstGridSort::titleClick_data()
                              << QStringList{u"C3"_s, u"B2"_s, u"A1"_s};
     QTest::newRow("A thrice") << A << QList<int>{0, 0, 0} << u"A--"_s
                               << QStringList{u"A1"_s, u"B2"_s, u"C3"_s};
-    QTest::newRow("A other column keeps markers") << A << QList<int>{0, 0, 2} << u"D-A"_s
-                                                  << QStringList{u"A1"_s, u"C3"_s, u"B2"_s};
+    QTest::newRow("A other column keeps markers")
+        << A << QList<int>{0, 0, 2} << u"D-A"_s << QStringList{u"A1"_s, u"C3"_s, u"B2"_s};
     QTest::newRow("A memo twice") << A << QList<int>{1, 1} << u"-D-"_s << statement;
-    QTest::newRow("A memo after a sort") << A << QList<int>{2, 1} << u"-AA"_s
-                                         << QStringList{u"A1"_s, u"C3"_s, u"B2"_s};
+    QTest::newRow("A memo after a sort")
+        << A << QList<int>{2, 1} << u"-AA"_s << QStringList{u"A1"_s, u"C3"_s, u"B2"_s};
     QTest::newRow("B once") << B << QList<int>{2} << u"--A"_s
                             << QStringList{u"A1"_s, u"C3"_s, u"B2"_s};
     QTest::newRow("B twice") << B << QList<int>{2, 2} << u"--D"_s

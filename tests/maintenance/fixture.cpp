@@ -16,8 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace eqtest {
 
-MaintenanceDb::MaintenanceDb()
-    : m_dm(std::make_unique<data::TdmData>())
+MaintenanceDb::MaintenanceDb() : m_dm(std::make_unique<data::TdmData>())
 {
     app::SetConfigPath(m_dir.filePath(u"Config.ini"_s));
     app::AutoBackupMode = 0;

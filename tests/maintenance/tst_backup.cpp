@@ -18,12 +18,12 @@
 #include "scriptedmessages.h"
 #include "testdb.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QAction>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -64,12 +64,12 @@ QString todaysFile(const QString& folder)
 struct RestoreAnswers
 {
     RestoreAnswers(QString password, QString file)
-        : password(std::move(password)), file(std::move(file))
-    {
-    }
+        : password(std::move(password)),
+          file(std::move(file))
+    {}
 
-    QString password;          // empty: the password box is cancelled
-    QString file;              // empty: the file dialog is cancelled
+    QString password; // empty: the password box is cancelled
+    QString file;     // empty: the file dialog is cancelled
     int passwordBoxes = 0;
     int fileDialogs = 0;
     QString fileDialogFolder;
@@ -87,8 +87,7 @@ struct RestoreAnswers
         if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
             ++fileDialogs;
             fileDialogFolder = files->directory().absolutePath();
-            if (files->nameFilters()
-                    != QStringList{u"备份文件 (*.back)"_s, u"所有文件 (*.*)"_s}
+            if (files->nameFilters() != QStringList{u"备份文件 (*.back)"_s, u"所有文件 (*.*)"_s}
                 || file.isEmpty())
                 return QDialog::Rejected;
             files->selectFile(file);
@@ -144,7 +143,8 @@ void TstBackup::fileNameAndSchedule()
     QFETCH(QDate, day);
     QFETCH(bool, due);
     QCOMPARE(maint::AutoBackupDue(mode, day), due);
-    QCOMPARE(maint::BackupFileName(u"/srv/备份"_s, QDate(2024, 3, 5)), u"/srv/备份/dp20240305.back"_s);
+    QCOMPARE(maint::BackupFileName(u"/srv/备份"_s, QDate(2024, 3, 5)),
+             u"/srv/备份/dp20240305.back"_s);
 }
 
 void TstBackup::handBackupReplacesTheDaysFile()
@@ -212,9 +212,9 @@ void TstBackup::backupFolder_data()
         << QStringList{question(u"当前目录"_s + underFile + u" 不存在，是否创建！"_s),
                        u"3:目录 "_s + underFile + u" 创建失败,请检测路径是否合法!"_s}
         << false;
-    QTest::newRow("empty")
-        << u"  "_s << QList<int>{}
-        << QStringList{u"2:没有设置数据备份路径，请在“数据备份恢复”中设置！"_s} << false;
+    QTest::newRow("empty") << u"  "_s << QList<int>{}
+                           << QStringList{u"2:没有设置数据备份路径，请在“数据备份恢复”中设置！"_s}
+                           << false;
 }
 
 void TstBackup::backupFolder()
@@ -296,10 +296,10 @@ void TstBackup::autoBackupWithUnusableFolder_data()
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("empty") << QString()
                            << QStringList{u"2:没有设置数据备份路径，请在“数据备份恢复”中设置！"_s};
-    QTest::newRow("under a file")
-        << u"@/plain.txt/bak"_s
-        << QStringList{question(u"当前目录@/plain.txt/bak 不存在，是否创建！"_s),
-                       u"3:目录@/plain.txt/bak 创建失败,请检测路径是否合法!"_s};
+    QTest::newRow("under a file") << u"@/plain.txt/bak"_s
+                                  << QStringList{
+                                         question(u"当前目录@/plain.txt/bak 不存在，是否创建！"_s),
+                                         u"3:目录@/plain.txt/bak 创建失败,请检测路径是否合法!"_s};
 }
 
 void TstBackup::autoBackupWithUnusableFolder()
@@ -330,16 +330,15 @@ void TstBackup::restoreCancelPaths_data()
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<int>("fileDialogs");
     const QString right = TFrmDataBack::RestorePassword;
-    QTest::newRow("password box cancelled") << QString() << true << QList<int>{} << QStringList{}
-                                            << 0;
-    QTest::newRow("wrong password") << u"123456"_s << true << QList<int>{}
-                                    << QStringList{u"3:"_s + WrongPassword} << 0;
-    QTest::newRow("trailing blank") << right + u' ' << true << QList<int>{}
-                                    << QStringList{u"3:"_s + WrongPassword} << 0;
-    QTest::newRow("file dialog cancelled") << right << false << QList<int>{} << QStringList{}
-                                           << 1;
-    QTest::newRow("not confirmed") << right << true << QList<int>{corva::No}
-                                   << QStringList{question(ContinueRestore)} << 1;
+    QTest::newRow("password box cancelled")
+        << QString() << true << QList<int>{} << QStringList{} << 0;
+    QTest::newRow("wrong password")
+        << u"123456"_s << true << QList<int>{} << QStringList{u"3:"_s + WrongPassword} << 0;
+    QTest::newRow("trailing blank")
+        << right + u' ' << true << QList<int>{} << QStringList{u"3:"_s + WrongPassword} << 0;
+    QTest::newRow("file dialog cancelled") << right << false << QList<int>{} << QStringList{} << 1;
+    QTest::newRow("not confirmed")
+        << right << true << QList<int>{corva::No} << QStringList{question(ContinueRestore)} << 1;
 }
 
 void TstBackup::restoreCancelPaths()
@@ -563,8 +562,8 @@ void TstBackup::saveOptions_data()
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<bool>("saved");
     const QString missing = u"@/新/目录"_s;
-    QTest::newRow("existing, with a quote") << u"@/o'neil"_s << QList<int>{}
-                                            << QStringList{u"0:当前软件设置更改成功！"_s} << true;
+    QTest::newRow("existing, with a quote")
+        << u"@/o'neil"_s << QList<int>{} << QStringList{u"0:当前软件设置更改成功！"_s} << true;
     QTest::newRow("missing, not created")
         << missing << QList<int>{corva::No}
         << QStringList{question(u"当前目录"_s + missing + u" 不存在，是否创建！"_s)} << false;

@@ -37,11 +37,10 @@ void fillEveryKind(eqtest::MaintenanceDb& db)
 QStringList counts(eqtest::MaintenanceDb& db)
 {
     QStringList out;
-    for (const QString& table : {u"SETs"_s, u"t_setREC"_s, u"t_imageREC"_s, u"t_fileREC"_s,
-                                 u"t_wxREC"_s, u"t_dbREC"_s, u"t_ysREC"_s,
-                                 u"t_treecode where F_flag = 'type'"_s,
-                                 u"t_treecode where F_flag = 'depttype'"_s, u"t_code"_s,
-                                 u"OperList"_s})
+    for (const QString& table :
+         {u"SETs"_s, u"t_setREC"_s, u"t_imageREC"_s, u"t_fileREC"_s, u"t_wxREC"_s, u"t_dbREC"_s,
+          u"t_ysREC"_s, u"t_treecode where F_flag = 'type'"_s,
+          u"t_treecode where F_flag = 'depttype'"_s, u"t_code"_s, u"OperList"_s})
         out.append(QString::number(db.count(table)));
     return out;
 }
@@ -83,17 +82,16 @@ void TstDataClear::clear_data()
 {
     QTest::addColumn<QList<int>>("boxes"); // clicked in this order
     QTest::addColumn<int>("answer");
-    QTest::addColumn<QString>("left");     // rows left per table, see counts()
+    QTest::addColumn<QString>("left"); // rows left per table, see counts()
     QTest::newRow("equipment alone, details unticked again")
         << QList<int>{0, 1, 2, 3} << int(corva::Yes) << u"01111111111"_s;
-    QTest::newRow("equipment with its details") << QList<int>{0} << int(corva::Yes)
-                                                << u"00001111111"_s;
+    QTest::newRow("equipment with its details")
+        << QList<int>{0} << int(corva::Yes) << u"00001111111"_s;
     QTest::newRow("events only") << QList<int>{4, 5, 6} << int(corva::Yes) << u"11110001111"_s;
     QTest::newRow("category tree only") << QList<int>{7} << int(corva::Yes) << u"11111110111"_s;
     QTest::newRow("all") << QList<int>{-1} << int(corva::Yes) << u"00000000001"_s;
     QTest::newRow("none ticked") << QList<int>{} << int(corva::Yes) << u"11111111111"_s;
-    QTest::newRow("all, not confirmed") << QList<int>{-1} << int(corva::No)
-                                        << u"11111111111"_s;
+    QTest::newRow("all, not confirmed") << QList<int>{-1} << int(corva::No) << u"11111111111"_s;
 }
 
 void TstDataClear::clear()

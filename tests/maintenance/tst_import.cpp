@@ -137,8 +137,7 @@ void TstImport::convertCell_data()
     add("number as text", K::Text, u" 1,250.5 "_s, u"F_OriginValue"_s, u"1250.5"_s);
     add("word in a number", K::Text, u"十万"_s, u"F_OriginValue"_s, u"!"_s);
     add("empty number", K::Empty, QVariant(), u"F_OriginValue"_s, u"-"_s);
-    add("date in a number", K::Date, QDateTime(QDate(2020, 1, 2), QTime()), u"F_amount"_s,
-        u"!"_s);
+    add("date in a number", K::Date, QDateTime(QDate(2020, 1, 2), QTime()), u"F_amount"_s, u"!"_s);
     add("error value", K::Error, u"#N/A"_s, u"F_name"_s, u"!"_s);
     add("date", K::Date, QDateTime(QDate(2023, 5, 17), QTime(8, 30)), u"F_buyDate"_s,
         u"2023-05-17 08:30:00"_s);
@@ -201,15 +200,16 @@ void TstImport::sampleImportsWithDefaultMapping()
     w.Button4Click();
     QCOMPARE(eqtest::shown(messages), QStringList{Success});
     QCOMPARE(w.result(), int(QDialog::Accepted));
-    QCOMPARE(rows(db, u"select F_code, F_name, F_type, F_buildDate, F_OriginValue, F_useDept, "
-                      "F_amount, F_totalprice, F_memo2, F_SZ1 from SETs order by F_ID"_s),
-             (QStringList{
-                 u"OLD-1|已有设备|||||||"_s + u'|',
-                 u"SB-0001|数控车床|\\生产设备\\金属切削机床|2022-11-03|186000|\\生产部\\机加工车间|1|186000||3500"_s,
-                 u"SB-0002|立式加工中心|\\生产设备\\金属切削机床|2022-09-20|420000|\\生产部\\机加工车间|1|420000|含刀库一套|12000"_s,
-                 u"SB-0003|螺杆式空压机|\\动力设备\\空压机|2021-06-12|98000|\\设备动力部|1|98000||0"_s,
-                 u"SB-0004|直读光谱仪|\\检测仪器\\光谱仪|2020-04-08|760000|\\质量部|1|760000|送修中|5800"_s,
-                 u"SB-0005|台式电脑|\\办公设备\\台式电脑||5200|\\综合管理部|4|20800||0"_s}));
+    QCOMPARE(
+        rows(db, u"select F_code, F_name, F_type, F_buildDate, F_OriginValue, F_useDept, "
+                 "F_amount, F_totalprice, F_memo2, F_SZ1 from SETs order by F_ID"_s),
+        (QStringList{
+            u"OLD-1|已有设备|||||||"_s + u'|',
+            u"SB-0001|数控车床|\\生产设备\\金属切削机床|2022-11-03|186000|\\生产部\\机加工车间|1|186000||3500"_s,
+            u"SB-0002|立式加工中心|\\生产设备\\金属切削机床|2022-09-20|420000|\\生产部\\机加工车间|1|420000|含刀库一套|12000"_s,
+            u"SB-0003|螺杆式空压机|\\动力设备\\空压机|2021-06-12|98000|\\设备动力部|1|98000||0"_s,
+            u"SB-0004|直读光谱仪|\\检测仪器\\光谱仪|2020-04-08|760000|\\质量部|1|760000|送修中|5800"_s,
+            u"SB-0005|台式电脑|\\办公设备\\台式电脑||5200|\\综合管理部|4|20800||0"_s}));
     QCOMPARE(misfiled(db), 0);
 }
 
@@ -220,8 +220,8 @@ void TstImport::unreadableSource_data()
     QTest::newRow("no name") << QString() << QString();
     QTest::newRow("missing") << importBook(u"nothing.xlsx"_s) << QString();
     QTest::newRow("not a workbook") << sheetBook(u"notes.xlsx"_s) << u"不是 Excel 工作簿"_s;
-    QTest::newRow("a zip without workbook") << sheetBook(u"archive.xlsx"_s)
-                                            << u"不是 Excel 工作簿"_s;
+    QTest::newRow("a zip without workbook")
+        << sheetBook(u"archive.xlsx"_s) << u"不是 Excel 工作簿"_s;
     QTest::newRow("password") << sheetBook(u"encrypted.xlsx"_s) << u"设有密码保护"_s;
     QTest::newRow("cut short") << sheetBook(u"truncated.xls"_s) << u"已损坏"_s;
 }
@@ -251,10 +251,10 @@ void TstImport::badColumn_data()
 {
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<QString>("heading");
-    QTest::addColumn<int>("filled"); // rows in the preview when the fill stopped
+    QTest::addColumn<int>("filled");           // rows in the preview when the fill stopped
     QTest::addColumn<QStringList>("leaveOut"); // headings left out of the mapping afterwards
-    const auto add = [](const char* name, const QString& sheet, const QString& heading,
-                        int filled, const QStringList& also = {}) {
+    const auto add = [](const char* name, const QString& sheet, const QString& heading, int filled,
+                        const QStringList& also = {}) {
         QTest::newRow(name) << sheet << heading << filled << (QStringList{heading} + also);
     };
     add("code too long", u"超长编号"_s, u"设备编号"_s, 2);
@@ -432,9 +432,9 @@ void TstImport::bulkEditAndDelete()
     messages.pushAnswer(corva::Yes);
     w.N2Click();
     QCOMPARE(w.Preview.rowCount(), 2);
-    QCOMPARE(eqtest::shown(messages), (QStringList{u"1:真的要删除当前行吗？"_s,
-                                                   u"1:真的要删除当前选中的多行数据吗？"_s,
-                                                   u"1:真的要删除当前选中的多行数据吗？"_s}));
+    QCOMPARE(eqtest::shown(messages),
+             (QStringList{u"1:真的要删除当前行吗？"_s, u"1:真的要删除当前选中的多行数据吗？"_s,
+                          u"1:真的要删除当前选中的多行数据吗？"_s}));
 
     w.Button4Click();
     QCOMPARE(rows(db, u"select F_code, F_useStatus, F_OriginValue from SETs order by F_ID"_s),

@@ -39,8 +39,7 @@ QStringList menuNames()
 
 FakeHost::FakeHost(bool visible, const QStringList& missing)
 {
-    const QStringList actions = governedActions() + mirroredActions()
-                                + QStringList{u"Action31"_s};
+    const QStringList actions = governedActions() + mirroredActions() + QStringList{u"Action31"_s};
     for (const QString& name : actions) {
         if (missing.contains(name))
             continue;
@@ -74,8 +73,7 @@ QStringList FakeHost::visibleNames() const
     return names;
 }
 
-OperatorsDb::OperatorsDb()
-    : m_dm(std::make_unique<data::TdmData>())
+OperatorsDb::OperatorsDb() : m_dm(std::make_unique<data::TdmData>())
 {
     app::SetConfigPath(m_dir.filePath(u"Config.ini"_s));
     app::CurrentOperator.clear();

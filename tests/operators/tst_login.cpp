@@ -96,9 +96,8 @@ void TstLogin::logins_data()
         << QStringList{Unknown} << QStringList{} << false << u"li"_s << u"(before)"_s
         << QStringList{};
     QTest::newRow("name errors do not count, three wrong then right")
-        << 0 << u""_s
-        << QStringList{u"|"_s,        u"nobody|Secret1"_s, u"zhang|a"_s,
-                       u"zhang|b"_s,  u"zhang|Secret1 "_s, u"zhang|Secret1"_s}
+        << 0 << u""_s << QStringList{u"|"_s,       u"nobody|Secret1"_s, u"zhang|a"_s,
+                                     u"zhang|b"_s, u"zhang|Secret1 "_s, u"zhang|Secret1"_s}
         << true << u"zhang"_s << (QStringList{NoName, Unknown} + repeated(Wrong, 3))
         << QStringList{} << false << u"zhang"_s << u"zhang"_s << zhangRights;
     QTest::newRow("fourth wrong password at the first login")
@@ -117,9 +116,8 @@ void TstLogin::logins_data()
         << QStringList{Wrong} << QStringList{} << false << u"li"_s << u"(before)"_s
         << QStringList{};
     QTest::newRow("blanks around the name")
-        << 0 << u""_s << QStringList{u"  zhang \t|Secret1"_s} << true << u"zhang"_s
-        << QStringList{} << QStringList{} << false << u"zhang"_s << u"  zhang \t"_s
-        << zhangRights;
+        << 0 << u""_s << QStringList{u"  zhang \t|Secret1"_s} << true << u"zhang"_s << QStringList{}
+        << QStringList{} << false << u"zhang"_s << u"  zhang \t"_s << zhangRights;
     QTest::newRow("password differing in case")
         << 1 << u"li"_s << QStringList{u"zhang|secret1"_s, u"zhang|SECRET1"_s, Cancel} << false
         << u"li"_s << repeated(Wrong, 2) << QStringList{} << false << u"li"_s << u"(before)"_s
@@ -228,8 +226,8 @@ void TstLogin::nameErrorsRefocusName()
 void TstLogin::unreadablePassword()
 {
     // The name is found, but its password cannot be read: no login with the empty password.
-    QVERIFY(m_db->dm().ExecSql(
-        u"alter table OperList rename column F_PassWord to F_OldPassWord "_s));
+    QVERIFY(
+        m_db->dm().ExecSql(u"alter table OperList rename column F_PassWord to F_OldPassWord "_s));
     FakeHost host(false);
     corva::ScriptedMessages scripted;
     operators::TfrmOperLogin form(&host);
@@ -365,8 +363,8 @@ void TstLogin::window()
     QCOMPARE(form.findChild<QLabel*>(u"Label3"_s)->text(), u"密  码："_s);
     QVERIFY(form.cbbOperName->isEditable());
     QCOMPARE(form.edtPassWord->echoMode(), QLineEdit::Password);
-    for (QWidget* control : {static_cast<QWidget*>(form.cbbOperName),
-                             static_cast<QWidget*>(form.edtPassWord)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(form.cbbOperName), static_cast<QWidget*>(form.edtPassWord)})
         QVERIFY(form.GroupBox1->isAncestorOf(control));
     QCOMPARE(form.Image1->geometry().top(), 0);
     if (form.Image1->pixmap().isNull())

@@ -150,8 +150,7 @@ void TstOperatorAdmin::addOperators_data()
                                   << QStringList{u"用户权限"_s, u"设备入库单"_s} << u"wang"_s;
     QTest::newRow("quotes in the name and a right")
         << u"O'Brien"_s << QString() << QStringList{QuotedRight, u"修改"_s} << u"O'Brien"_s;
-    QTest::newRow("password blanks kept") << u"zhao"_s << u" p w "_s << QStringList{}
-                                          << u"zhao"_s;
+    QTest::newRow("password blanks kept") << u"zhao"_s << u" p w "_s << QStringList{} << u"zhao"_s;
 }
 
 void TstOperatorAdmin::addOperators()
@@ -200,10 +199,9 @@ void TstOperatorAdmin::editorRefusals_data()
                                 << u"0:操作员名称不能为空！"_s;
     QTest::newRow("confirmation with a trailing blank")
         << 0 << u"wang"_s << u"abc"_s << u"abc "_s << u"0:验正码不正确，请重新确认输入！"_s;
-    QTest::newRow("name differing only in case") << 0 << u" ZHANG "_s << QString() << QString()
-                                                 << duplicate;
-    QTest::newRow("rename onto another operator") << 1 << u"Li"_s << u"z"_s << u"z"_s
-                                                  << duplicate;
+    QTest::newRow("name differing only in case")
+        << 0 << u" ZHANG "_s << QString() << QString() << duplicate;
+    QTest::newRow("rename onto another operator") << 1 << u"Li"_s << u"z"_s << u"z"_s << duplicate;
 }
 
 void TstOperatorAdmin::editorRefusals()
@@ -262,9 +260,8 @@ void TstOperatorAdmin::editLoadsAndReplacesRights()
     QCOMPARE(editor.EditOperator(1), int(QDialog::Accepted));
 
     QCOMPARE(shown(messages), QStringList{});
-    QCOMPARE(rightRows(),
-             sorted(rightsOf(u"zhang"_s, {u"用户权限"_s, u"设备入库单"_s, QuotedRight})
-                    + rightsOf(u"li"_s, {u"新增"_s})));
+    QCOMPARE(rightRows(), sorted(rightsOf(u"zhang"_s, {u"用户权限"_s, u"设备入库单"_s, QuotedRight})
+                                 + rightsOf(u"li"_s, {u"新增"_s})));
     QCOMPARE(column(u"select F_Mem from OperList where F_Name = 'zhang'"_s),
              QStringList{u"调岗"_s});
     // The hidden flag travels unchanged through the save.
@@ -306,8 +303,9 @@ void TstOperatorAdmin::unreadablePasswordKeptOrReplaced()
     });
     QCOMPARE(editor.EditOperator(1), int(QDialog::Accepted));
 
-    QCOMPARE(shown(messages),
-             QStringList{u"0:该操作员保存的密码无法读取，请在“初始密码”和“密码确认”中重新设置密码！"_s});
+    QCOMPARE(
+        shown(messages),
+        QStringList{u"0:该操作员保存的密码无法读取，请在“初始密码”和“密码确认”中重新设置密码！"_s});
     QCOMPARE(column(u"select F_Mem from OperList where F_Name = 'zhang'"_s),
              QStringList{u"密码重设"_s});
     if (raw.isEmpty())
@@ -383,16 +381,16 @@ void TstOperatorAdmin::lastSaveWinsWithItsRights()
     theirs.password = u"z"_s;
     theirs.rights = {u"新增"_s, u"删除"_s};
     operators::saveOperator(otherQuery, editor.EditId, theirs);
-    QCOMPARE(rightRows(), sorted(rightsOf(u"zhao"_s, theirs.rights)
-                                 + rightsOf(u"li"_s, {u"新增"_s})));
+    QCOMPARE(rightRows(),
+             sorted(rightsOf(u"zhao"_s, theirs.rights) + rightsOf(u"li"_s, {u"新增"_s})));
 
     tick(editor, {u"设备入库单"_s});
     editor.BitBtn1Click();
 
     QCOMPARE(shown(messages), QStringList{});
     QCOMPARE(operatorNames(), (QStringList{u"admin"_s, u"zhang"_s, u"li"_s}));
-    QCOMPARE(rightRows(), sorted(rightsOf(u"zhang"_s, {u"设备入库单"_s})
-                                 + rightsOf(u"li"_s, {u"新增"_s})));
+    QCOMPARE(rightRows(),
+             sorted(rightsOf(u"zhang"_s, {u"设备入库单"_s}) + rightsOf(u"li"_s, {u"新增"_s})));
 
     // A save of an operator another client deleted stores nothing.
     operators::deleteOperator(otherQuery, editor.EditId);
@@ -521,7 +519,8 @@ void TstOperatorAdmin::statements()
 {
     QCOMPARE(operators::operatorListSql(false),
              u"select * from OperList where (1=1) and isNull(F_flag,0) = 0 order by F_ID"_s);
-    QCOMPARE(operators::operatorListSql(true), u"select * from OperList where (1=1) order by F_ID"_s);
+    QCOMPARE(operators::operatorListSql(true),
+             u"select * from OperList where (1=1) order by F_ID"_s);
     QCOMPARE(operators::operatorRightsSql(u"O'Brien"_s),
              u"select * from OperLimit where F_OperName = 'O''Brien' "_s);
     QCOMPARE(operators::operatorIdSql(u"O'Brien"_s),
@@ -554,21 +553,19 @@ void TstPasswordChange::change_data()
 
     const QStringList done{u"0:更改口令成功！"_s};
     const QStringList wrongOld{u"2:旧口令输入错误，不能更改！"_s};
-    QTest::newRow("changed") << u"zhang"_s << u"old"_s << u"new"_s << u"new"_s << done
-                             << u"new"_s;
-    QTest::newRow("name in other case") << u"ZHANG"_s << u"old"_s << u"new"_s << u"new"_s
-                                        << done << u"new"_s;
+    QTest::newRow("changed") << u"zhang"_s << u"old"_s << u"new"_s << u"new"_s << done << u"new"_s;
+    QTest::newRow("name in other case")
+        << u"ZHANG"_s << u"old"_s << u"new"_s << u"new"_s << done << u"new"_s;
     QTest::newRow("trailing blank kept, compared trimmed")
         << u"zhang"_s << u"old"_s << u"new "_s << u"new"_s << done << u"new "_s;
-    QTest::newRow("old password in capitals") << u"zhang"_s << u"OLD"_s << u"new"_s << u"new"_s
-                                              << wrongOld << u"old"_s;
-    QTest::newRow("old password with a blank") << u"zhang"_s << u"old "_s << u"new"_s
-                                               << u"new"_s << wrongOld << u"old"_s;
+    QTest::newRow("old password in capitals")
+        << u"zhang"_s << u"OLD"_s << u"new"_s << u"new"_s << wrongOld << u"old"_s;
+    QTest::newRow("old password with a blank")
+        << u"zhang"_s << u"old "_s << u"new"_s << u"new"_s << wrongOld << u"old"_s;
     QTest::newRow("repetition differs") << u"zhang"_s << u"old"_s << u"new"_s << u"neu"_s
-                                        << QStringList{u"0:新口令错误，不能更改！"_s}
-                                        << u"old"_s;
-    QTest::newRow("operator gone") << u"wang"_s << u"old"_s << u"new"_s << u"new"_s
-                                   << QStringList{} << u"old"_s;
+                                        << QStringList{u"0:新口令错误，不能更改！"_s} << u"old"_s;
+    QTest::newRow("operator gone")
+        << u"wang"_s << u"old"_s << u"new"_s << u"new"_s << QStringList{} << u"old"_s;
 }
 
 void TstPasswordChange::change()
@@ -621,14 +618,12 @@ void TstPasswordChange::unreadableStoredPassword_data()
     const QString refused = u"2:保存的旧密码无法读取，不能更改！请由管理员重新设置密码。"_s;
     const QString question = u"1:保存的旧密码无法读取，不能核对！是否直接设置新密码？"_s;
     QTest::newRow("operator refused") << u"zhang"_s << false << 0 << QStringList{refused} << false;
-    QTest::newRow("administrator replaces")
-        << u"zhang"_s << true << int(corva::Yes)
-        << QStringList{question, u"0:更改口令成功！"_s} << true;
+    QTest::newRow("administrator replaces") << u"zhang"_s << true << int(corva::Yes)
+                                            << QStringList{question, u"0:更改口令成功！"_s} << true;
     QTest::newRow("administrator declines")
         << u"zhang"_s << true << int(corva::No) << QStringList{question, refused} << false;
-    QTest::newRow("built-in administrator")
-        << u"Admin"_s << false << int(corva::Yes)
-        << QStringList{question, u"0:更改口令成功！"_s} << true;
+    QTest::newRow("built-in administrator") << u"Admin"_s << false << int(corva::Yes)
+                                            << QStringList{question, u"0:更改口令成功！"_s} << true;
 }
 
 void TstPasswordChange::unreadableStoredPassword()

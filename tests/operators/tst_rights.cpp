@@ -47,18 +47,17 @@ void TstRights::cleanup()
 
 void TstRights::setLimits_data()
 {
-    QTest::addColumn<QString>("typed");        // the text of the name box
-    QTest::addColumn<bool>("startVisible");    // the host's actions and menus before
-    QTest::addColumn<QStringList>("missing");  // names the host does not have
-    QTest::addColumn<QStringList>("visible");  // every visible name after, governed or not
+    QTest::addColumn<QString>("typed");       // the text of the name box
+    QTest::addColumn<bool>("startVisible");   // the host's actions and menus before
+    QTest::addColumn<QStringList>("missing"); // names the host does not have
+    QTest::addColumn<QStringList>("visible"); // every visible name after, governed or not
 
     const QStringList ungoverned{u"Action31"_s};
     const QStringList all =
         eqtest::governedActions() + eqtest::mirroredActions() + eqtest::menuNames();
-    const QStringList zhang{u"Action103"_s, u"Action202"_s, u"Action206"_s,
-                            u"Action311"_s, u"Action902"_s, u"Action906"_s,
-                            u"Action907"_s, u"mi100"_s,     u"mi200"_s,
-                            u"mi300"_s};
+    const QStringList zhang{u"Action103"_s, u"Action202"_s, u"Action206"_s, u"Action311"_s,
+                            u"Action902"_s, u"Action906"_s, u"Action907"_s, u"mi100"_s,
+                            u"mi200"_s,     u"mi300"_s};
 
     QTest::newRow("admin shows everything") << u"admin"_s << false << QStringList{} << all;
     QTest::newRow("admin in capitals with blanks")
@@ -70,12 +69,11 @@ void TstRights::setLimits_data()
         << u"nobody"_s << true << QStringList{} << ungoverned;
     const QStringList gaps{u"Action201"_s, u"Action504"_s, u"Action906"_s, u"mi500"_s};
     QTest::newRow("admin on a host without some actions and menus")
-        << u"admin"_s << false
-        << gaps << without(all, gaps);
+        << u"admin"_s << false << gaps << without(all, gaps);
     QTest::newRow("mirror follows its right while the counterpart is missing")
         << u"zhang"_s << false << QStringList{u"Action202"_s, u"mi300"_s}
         << QStringList{u"Action103"_s, u"Action206"_s, u"Action311"_s, u"Action902"_s,
-                       u"Action906"_s, u"Action907"_s, u"mi100"_s, u"mi200"_s};
+                       u"Action906"_s, u"Action907"_s, u"mi100"_s,     u"mi200"_s};
 }
 
 void TstRights::setLimits()

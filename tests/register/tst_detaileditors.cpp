@@ -267,9 +267,9 @@ void TstDetailEditors::continuousAccessories()
     const QString where = u" from t_setREC where F_mainID = "_s + QString::number(m_pump);
     QCOMPARE(m_dm->LookupInt(u"select count(*)"_s + where), 2);
     QCOMPARE(m_dm->LookupInt(u"select count(*)"_s + where + u" and F_code = ''"_s), 1);
-    QCOMPARE(m_dm->LookupText(u"select F_totalprice"_s + where + u" and F_code = 'P-2'"_s)
-                 .toDouble(),
-             6.0);
+    QCOMPARE(
+        m_dm->LookupText(u"select F_totalprice"_s + where + u" and F_code = 'P-2'"_s).toDouble(),
+        6.0);
     QCOMPARE(w->QryDetail1.recordCount(), 2);
     QCOMPARE(w->QryDetail1.recNo(), 1);
 }
@@ -782,8 +782,7 @@ void TstDetailEditors::keys()
         QVERIFY(e.isHidden());
     }));
     w->Action901Execute();
-    QCOMPARE(m_dm->LookupText(u"select F_memo1 from t_setREC where F_name = '键盘'"_s),
-             u"a\nb"_s);
+    QCOMPARE(m_dm->LookupText(u"select F_memo1 from t_setREC where F_name = '键盘'"_s), u"a\nb"_s);
     escape = true;
     w->Action901Execute();
     QCOMPARE(calls, 2);

@@ -1,11 +1,12 @@
 #include "tst_equipmenteditor.h"
 
 #include "appvalues.h"
+#include "codetreeview.h"
 #include "corva.h"
 #include "datamodule.h"
 #include "datetickedit.h"
-#include "dbgrideh.h"
 #include "dberror.h"
+#include "dbgrideh.h"
 #include "dlgentercaption.h"
 #include "dmdata.h"
 #include "emptydate.h"
@@ -13,7 +14,6 @@
 #include "frmmain.h"
 #include "frmsetedit.h"
 #include "frmtreecodeman.h"
-#include "codetreeview.h"
 #include "modalrunner.h"
 #include "numberedit.h"
 #include "pickedit.h"
@@ -31,8 +31,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -90,7 +90,8 @@ void TstEquipmentEditor::init()
             p.set(u"name"_s, name);
             p.set(u"path"_s, code == u"001001"_s ? Pumps : u"\\\\"_s + name);
             m_dm->ADOcnn.exec(u"insert into t_treecode(F_code,F_name,F_likecode,F_flag) "
-                              "values(:code,:name,:path,'type')"_s, p);
+                              "values(:code,:name,:path,'type')"_s,
+                              p);
         }
         for (const QString& status : {u"在用"_s, u"维修"_s}) {
             db::Params p;
@@ -173,12 +174,12 @@ void TstEquipmentEditor::validation_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("both empty: the name first") << u""_s << u""_s << u"当前设备名称不能为空！"_s
-                                                << u"edtName"_s;
-    QTest::newRow("name of blanks") << u"X-1"_s << u" \t\r\n"_s << u"当前设备名称不能为空！"_s
-                                    << u"edtName"_s;
-    QTest::newRow("code of blanks") << u"  \n"_s << u"泵"_s << u"当前设备编号不能为空！"_s
-                                    << u"edtCode"_s;
+    QTest::newRow("both empty: the name first")
+        << u""_s << u""_s << u"当前设备名称不能为空！"_s << u"edtName"_s;
+    QTest::newRow("name of blanks")
+        << u"X-1"_s << u" \t\r\n"_s << u"当前设备名称不能为空！"_s << u"edtName"_s;
+    QTest::newRow("code of blanks")
+        << u"  \n"_s << u"泵"_s << u"当前设备编号不能为空！"_s << u"edtCode"_s;
     QTest::newRow("code taken") << u"A-002"_s << u"泵"_s << u"设备编号重复，请重新输入！"_s
                                 << u"edtCode"_s;
     QTest::newRow("code taken, other case and blanks")
@@ -232,9 +233,9 @@ void TstEquipmentEditor::storesTextsExactly()
         widgets::ScopedModalHandler handler(onEditor([&](reg::TfrmSETedit& e) {
             e.CheckBox1->setChecked(false);
             e.edtCode->setText(typed);
-            for (QLineEdit* edit : {e.edtName, e.edtJScode, static_cast<QLineEdit*>(e.cbeType),
-                                    e.edtSpec, e.edtFactory, e.edtAddress,
-                                    static_cast<QLineEdit*>(e.cbeUseDept)})
+            for (QLineEdit* edit :
+                 {e.edtName, e.edtJScode, static_cast<QLineEdit*>(e.cbeType), e.edtSpec,
+                  e.edtFactory, e.edtAddress, static_cast<QLineEdit*>(e.cbeUseDept)})
                 edit->setText(typed);
             for (QComboBox* list : {e.cbbUnit, e.cbbUseStatus, e.cbbUseEmp, e.cbbOperEmp})
                 list->setEditText(typed);
@@ -435,9 +436,9 @@ void TstEquipmentEditor::continuousAdd()
     }
     QCOMPARE(saves, 2);
     QVERIFY(messages.log().isEmpty());
-    QCOMPARE(count(u"select count(*) from SETs where F_type = '"_s + Pumps
-                   + u"' and F_cltID = F_ID"_s),
-             2);
+    QCOMPARE(
+        count(u"select count(*) from SETs where F_type = '"_s + Pumps + u"' and F_cltID = F_ID"_s),
+        2);
     QCOMPARE(w->QryMain.field(u"F_code"_s).asString(), u"N-2"_s);
 }
 
@@ -590,12 +591,12 @@ void TstEquipmentEditor::keys()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order.append(QApplication::focusWidget()->objectName());
     }
-    QCOMPARE(order, (QStringList{u"edtName"_s, u"edtJScode"_s, u"cbeType"_s, u"edtSpec"_s,
-                                 u"edtFactory"_s, u"rceAmount"_s, u"cePrice"_s, u"cbbUnit"_s,
-                                 u"ceOriginValue"_s, u"ceSZ1"_s, u"ceTotalPrice"_s,
-                                 u"edtAddress"_s, u"cbeUseDept"_s, u"cbbUseStatus"_s,
-                                 u"cbbUseEmp"_s, u"cbbOperEmp"_s, u"cbUseFlag"_s,
-                                 u"CheckBox1"_s, u"Button1"_s, u"Button2"_s}));
+    QCOMPARE(order,
+             (QStringList{u"edtName"_s,       u"edtJScode"_s,    u"cbeType"_s,      u"edtSpec"_s,
+                          u"edtFactory"_s,    u"rceAmount"_s,    u"cePrice"_s,      u"cbbUnit"_s,
+                          u"ceOriginValue"_s, u"ceSZ1"_s,        u"ceTotalPrice"_s, u"edtAddress"_s,
+                          u"cbeUseDept"_s,    u"cbbUseStatus"_s, u"cbbUseEmp"_s,    u"cbbOperEmp"_s,
+                          u"cbUseFlag"_s,     u"CheckBox1"_s,    u"Button1"_s,      u"Button2"_s}));
     e.edtCode->setFocus();
     QTest::keyClick(e.edtCode, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), e.edtName);
@@ -631,7 +632,7 @@ void TstEquipmentEditor::editAndCopyOnEmptyList()
 
 void TstEquipmentEditor::deleteCascade_data()
 {
-    QTest::addColumn<QString>("link"); // the deleted record's link key
+    QTest::addColumn<QString>("link");    // the deleted record's link key
     QTest::addColumn<bool>("detailsGo");  // its accessories and documents
     QTest::addColumn<bool>("picturesGo"); // filed under its own key
     QTest::newRow("own key") << u"own"_s << true << true;
@@ -669,8 +670,8 @@ void TstEquipmentEditor::deleteCascade()
     w->Action203Execute();
     const QString question = u"删除当前设备资料，将删除当前设备所有的相关记录，\n"
                              "真的要删除当前设备“废\"旧'泵”的相关资料吗？"_s;
-    QCOMPARE(messages.log(), (QList<ShownMessage>{{question, corva::Question},
-                                                  {question, corva::Question}}));
+    QCOMPARE(messages.log(),
+             (QList<ShownMessage>{{question, corva::Question}, {question, corva::Question}}));
     QCOMPARE(count(u"select count(*) from SETs where F_code = 'D-9'"_s), 0);
     QCOMPARE(count(u"select count(*) from SETs"_s), 3);
     auto rows = [this](const QString& table, const QString& tag) {
@@ -877,10 +878,9 @@ void TstEquipmentEditor::bulkChangeNoSelection()
     w->N75Click(); // answered no: no dialog, nothing else
     QCOMPARE(dialogs, 1);
     QCOMPARE(messages.log(),
-             (QList<ShownMessage>{
-                 {u"真的要改变当前所选设备的使用部门吗？"_s, corva::Question},
-                 {u"请选择需要更改使用部门的设备资料！"_s, corva::Information},
-                 {u"真的要改变当前所选设备的设备类型吗？"_s, corva::Question}}));
+             (QList<ShownMessage>{{u"真的要改变当前所选设备的使用部门吗？"_s, corva::Question},
+                                  {u"请选择需要更改使用部门的设备资料！"_s, corva::Information},
+                                  {u"真的要改变当前所选设备的设备类型吗？"_s, corva::Question}}));
     QCOMPARE(count(u"select count(*) from SETs where F_useDept is not null"_s), 0);
 }
 
@@ -892,7 +892,8 @@ void TstEquipmentEditor::bulkChangeFailingRow()
     const qint64 refused = count(u"select F_ID from SETs where F_code = 'A-002'"_s);
     if (eqtest::usingPostgres()) {
         m_dm->ADOcnn.exec(u"create function eq_refuse() returns trigger language plpgsql as "
-                          "'begin if new.F_ID = "_s + QString::number(refused)
+                          "'begin if new.F_ID = "_s
+                          + QString::number(refused)
                           + u" then raise exception ''refused''; end if; return new; end'"_s);
         m_dm->ADOcnn.exec(u"create trigger eq_refuse before update on SETs for each row "
                           "execute function eq_refuse()"_s);

@@ -11,7 +11,7 @@ class TdmData;
 namespace reg {
 class TFrmMain;
 class TfrmSETedit;
-}
+} // namespace reg
 
 // The equipment editor and the equipment commands of the main window over a small register:
 // validation, what a save writes and where the list returns to, the link key under concurrent

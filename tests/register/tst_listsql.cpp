@@ -30,14 +30,14 @@ void TstListSql::statement_data()
     const QString enabledOnly = u"and isNull(F_useFlag,0) = 0 "_s;
 
     QTest::newRow("nothing chosen") << EquipmentFilter{} << start + enabledOnly;
-    QTest::newRow("text without a field filters nothing") << filter(-1, u"abc"_s)
-                                                          << start + enabledOnly;
+    QTest::newRow("text without a field filters nothing")
+        << filter(-1, u"abc"_s) << start + enabledOnly;
 
     const QStringList pieces{
-        u"and isNull(f_code,'') like '"_s,      u"and isNull(f_name,'') like '%"_s,
-        u"and isNull(F_spec,'') like '"_s,      u"and isNull(F_JScode,'') like '%"_s,
-        u"and isNull(F_factory,'') like '%"_s,  u"and isNull(F_address,'') like '"_s,
-        u"and isNull(F_memo1,'') like '%"_s,    u"and isNull(F_memo2,'') like '%"_s};
+        u"and isNull(f_code,'') like '"_s,     u"and isNull(f_name,'') like '%"_s,
+        u"and isNull(F_spec,'') like '"_s,     u"and isNull(F_JScode,'') like '%"_s,
+        u"and isNull(F_factory,'') like '%"_s, u"and isNull(F_address,'') like '"_s,
+        u"and isNull(F_memo1,'') like '%"_s,   u"and isNull(F_memo2,'') like '%"_s};
     for (int i = 0; i < pieces.size(); ++i) {
         QTest::addRow("field %d, text trimmed", i)
             << filter(i, u"  泵 A "_s) << start + pieces[i] + u"泵 A%' "_s + enabledOnly;
@@ -45,7 +45,8 @@ void TstListSql::statement_data()
     QTest::newRow("field with empty text still narrows by pattern")
         << filter(1, QString()) << start + u"and isNull(f_name,'') like '%%' "_s + enabledOnly;
     QTest::newRow("quote doubled, % and _ kept")
-        << filter(0, u"O'B%_1"_s) << start + u"and isNull(f_code,'') like 'O''B%_1%' "_s + enabledOnly;
+        << filter(0, u"O'B%_1"_s)
+        << start + u"and isNull(f_code,'') like 'O''B%_1%' "_s + enabledOnly;
 
     EquipmentFilter all = filter(1, u"泵"_s);
     all.categoryPath = u"\\\\机械\\泵类"_s;
@@ -76,8 +77,8 @@ void TstListSql::statement_data()
         list.listType = type;
         list.listAll = false;
         list.listValue = u"在用"_s;
-        QTest::addRow("list type %d", type) << list << start + enabledOnly + listPieces[type]
-                                                           + u"在用' "_s;
+        QTest::addRow("list type %d", type)
+            << list << start + enabledOnly + listPieces[type] + u"在用' "_s;
         list.listAll = true;
         QTest::addRow("list type %d on 全部", type) << list << start + enabledOnly;
     }
@@ -98,8 +99,9 @@ void TstListSql::statement()
 
 void TstListSql::listPage()
 {
-    QCOMPARE(reg::listPageSql(1),
-             u"select distinct F_name from t_code where (F_name <> '') and F_type = 'usestatus' "_s);
+    QCOMPARE(
+        reg::listPageSql(1),
+        u"select distinct F_name from t_code where (F_name <> '') and F_type = 'usestatus' "_s);
     QCOMPARE(reg::listPageSql(2),
              u"select distinct F_name from t_code where (F_name <> '') and F_type = 'useemp' "_s);
     QCOMPARE(reg::listPageSql(3),

@@ -4,8 +4,8 @@
 #include "codetreeview.h"
 #include "corva.h"
 #include "datamodule.h"
-#include "dbgrideh.h"
 #include "dberror.h"
+#include "dbgrideh.h"
 #include "dmdata.h"
 #include "endrequest.h"
 #include "frmmain.h"
@@ -82,18 +82,21 @@ void TstMainWindow::init()
     QVERIFY(m_dir->isValid());
     try {
         m_dm = eqtest::openDataModule(*m_dir);
-        const std::pair<QString, QString> tree[] = {
-            {u"001"_s, u"机械"_s}, {u"001001"_s, u"泵类"_s}, {u"001002"_s, u"阀门"_s},
-            {u"002"_s, u"机床"_s}, {u"003"_s, u"机"_s}};
+        const std::pair<QString, QString> tree[] = {{u"001"_s, u"机械"_s},
+                                                    {u"001001"_s, u"泵类"_s},
+                                                    {u"001002"_s, u"阀门"_s},
+                                                    {u"002"_s, u"机床"_s},
+                                                    {u"003"_s, u"机"_s}};
         for (const auto& [code, name] : tree) {
             db::Params p;
             p.set(u"code"_s, code);
             p.set(u"name"_s, name);
-            p.set(u"path"_s, code == u"001001"_s  ? Pumps
+            p.set(u"path"_s, code == u"001001"_s   ? Pumps
                              : code == u"001002"_s ? Valves
-                                                  : u"\\\\"_s + name);
+                                                   : u"\\\\"_s + name);
             m_dm->ADOcnn.exec(u"insert into t_treecode(F_code,F_name,F_likecode,F_flag) "
-                              "values(:code,:name,:path,'type')"_s, p);
+                              "values(:code,:name,:path,'type')"_s,
+                              p);
         }
         for (const QString& status : {u"在用"_s, u"维修"_s}) {
             db::Params p;
@@ -145,7 +148,6 @@ void TstMainWindow::addEquipment(const QString& code, const QString& name, const
                       ":memo)"_s,
                       p);
 }
-
 
 std::unique_ptr<reg::TFrmMain> TstMainWindow::showWindow()
 {
@@ -202,23 +204,22 @@ void TstMainWindow::quickSearch_data()
     QTest::addColumn<bool>("withDisabled");
     QTest::addColumn<QStringList>("codes");
 
-    QTest::newRow("code from its start") << 0 << u"A"_s << false
-                                         << QStringList{u"A-001"_s, u"A-002"_s, u"AB-9"_s};
+    QTest::newRow("code from its start")
+        << 0 << u"A"_s << false << QStringList{u"A-001"_s, u"A-002"_s, u"AB-9"_s};
     QTest::newRow("code: _ stands for one character")
         << 0 << u"A_0"_s << false << QStringList{u"A-001"_s, u"A-002"_s};
-    QTest::newRow("code: % stands for any text") << 0 << u"%1"_s << false
-                                                 << QStringList{u"A-001"_s, u"C\\1"_s};
+    QTest::newRow("code: % stands for any text")
+        << 0 << u"%1"_s << false << QStringList{u"A-001"_s, u"C\\1"_s};
     QTest::newRow("disabled hidden") << 0 << u"B"_s << false << QStringList{};
     QTest::newRow("disabled shown when asked") << 0 << u"B"_s << true << QStringList{u"B_01"_s};
     QTest::newRow("name anywhere, with a quote")
         << 1 << u"'Brien"_s << true << QStringList{u"B_01"_s};
     QTest::newRow("name with a percent sign") << 1 << u"50%"_s << false << QStringList{u"A-002"_s};
-    QTest::newRow("backslash matches itself") << 1 << u"k\\s"_s << false
-                                              << QStringList{u"C\\1"_s};
+    QTest::newRow("backslash matches itself") << 1 << u"k\\s"_s << false << QStringList{u"C\\1"_s};
     QTest::newRow("empty text lists rows with an empty column")
         << 2 << QString() << false << QStringList{u"A-001"_s, u"A-002"_s, u"AB-9"_s, u"C\\1"_s};
-    QTest::newRow("quote alone stays one statement") << 1 << u"'"_s << true
-                                                     << QStringList{u"B_01"_s};
+    QTest::newRow("quote alone stays one statement")
+        << 1 << u"'"_s << true << QStringList{u"B_01"_s};
 }
 
 void TstMainWindow::quickSearch()
@@ -301,9 +302,9 @@ void TstMainWindow::emptyDates()
     auto w = showWindow();
     const int built = columnOf(w->DBGridEh1, u"F_buildDate"_s);
     QVERIFY(built >= 0);
-    QCOMPARE(w->DBGridEh1->cellText(0, built), QString());            // stored 1900-08-14
+    QCOMPARE(w->DBGridEh1->cellText(0, built), QString()); // stored 1900-08-14
     QCOMPARE(w->DBGridEh1->cellText(1, built), u"1901-08-14"_s);
-    QCOMPARE(w->DBGridEh1->cellText(2, built), QString());            // no date at all
+    QCOMPARE(w->DBGridEh1->cellText(2, built), QString()); // no date at all
 }
 
 void TstMainWindow::advancedSearch()
@@ -505,16 +506,16 @@ void TstMainWindow::commandKeysLeaveTextEntries_data()
     QTest::addColumn<QString>("text");    // the search text afterwards, "泵" at first
     const int none = Qt::NoModifier;
     const int ctrl = Qt::ControlModifier;
-    QTest::newRow("Delete in the search box") << false << int(Qt::Key_Delete) << none << QString()
-                                              << QString();
-    QTest::newRow("Ctrl+A in the search box") << false << int(Qt::Key_A) << ctrl << QString()
-                                              << u"泵"_s;
-    QTest::newRow("Delete on the grid") << true << int(Qt::Key_Delete) << none << u"question"_s
-                                        << u"泵"_s;
-    QTest::newRow("Ctrl+A on the grid") << true << int(Qt::Key_A) << ctrl
-                                        << u"reg::TfrmSETedit"_s << u"泵"_s;
-    QTest::newRow("Ctrl+S on the grid") << true << int(Qt::Key_S) << ctrl << u"question"_s
-                                        << u"泵"_s;
+    QTest::newRow("Delete in the search box")
+        << false << int(Qt::Key_Delete) << none << QString() << QString();
+    QTest::newRow("Ctrl+A in the search box")
+        << false << int(Qt::Key_A) << ctrl << QString() << u"泵"_s;
+    QTest::newRow("Delete on the grid")
+        << true << int(Qt::Key_Delete) << none << u"question"_s << u"泵"_s;
+    QTest::newRow("Ctrl+A on the grid")
+        << true << int(Qt::Key_A) << ctrl << u"reg::TfrmSETedit"_s << u"泵"_s;
+    QTest::newRow("Ctrl+S on the grid")
+        << true << int(Qt::Key_S) << ctrl << u"question"_s << u"泵"_s;
 }
 
 void TstMainWindow::commandKeysLeaveTextEntries()
@@ -646,9 +647,9 @@ void TstMainWindow::commandsOpenTheirWindows_data()
     QTest::addColumn<QString>("window");
 
     const std::pair<const char*, const char*> commands[] = {
-        {"Action101", "TFrmUserInfo"},   {"Action102", "TfrmModPass"},
-        {"Action103", "TfrmOperGl"},     {"Action104", "TFrmCodeMan"},
-        {"Action302", "TFrmReportGl"},   {"Action401", "TfrmCltStatCx"},
+        {"Action101", "TFrmUserInfo"},    {"Action102", "TfrmModPass"},
+        {"Action103", "TfrmOperGl"},      {"Action104", "TFrmCodeMan"},
+        {"Action302", "TFrmReportGl"},    {"Action401", "TfrmCltStatCx"},
         {"Action501", "TfrmExcelImport"}, {"Action502", "TFrmDataClear"},
         {"Action503", "TFrmDataBack"},
     };

@@ -4,8 +4,8 @@
 #include "codetreeview.h"
 #include "corva.h"
 #include "datamodule.h"
-#include "dbgrideh.h"
 #include "dberror.h"
+#include "dbgrideh.h"
 #include "dlgsetxz.h"
 #include "dmdata.h"
 #include "frmmain.h"
@@ -91,18 +91,18 @@ void TstPicker::init()
     QVERIFY(m_dir->isValid());
     try {
         m_dm = eqtest::openDataModule(*m_dir);
-        const std::tuple<QString, QString, QString> tree[] = {
-            {u"001"_s, u"机械"_s, u"\\\\机械"_s},
-            {u"001001"_s, u"泵类"_s, Pumps},
-            {u"001002"_s, u"阀门"_s, Valves},
-            {u"002"_s, u"机床"_s, Lathes}};
+        const std::tuple<QString, QString, QString> tree[] = {{u"001"_s, u"机械"_s, u"\\\\机械"_s},
+                                                              {u"001001"_s, u"泵类"_s, Pumps},
+                                                              {u"001002"_s, u"阀门"_s, Valves},
+                                                              {u"002"_s, u"机床"_s, Lathes}};
         for (const auto& [code, name, path] : tree) {
             db::Params p;
             p.set(u"code"_s, code);
             p.set(u"name"_s, name);
             p.set(u"path"_s, path);
             m_dm->ADOcnn.exec(u"insert into t_treecode(F_code,F_name,F_likecode,F_flag) "
-                              "values(:code,:name,:path,'type')"_s, p);
+                              "values(:code,:name,:path,'type')"_s,
+                              p);
         }
     } catch (const db::DbError& e) {
         QFAIL(qPrintable(e.message()));
@@ -151,12 +151,10 @@ void TstPicker::statementText_data()
 
     const QString base = u"select * from SETs where (isNull(f_useflag,0)=0)"_s;
     const QString order = u"order by F_code,F_type"_s;
-    QTest::newRow("no filter") << QString() << QString() << QString() << QString()
-                               << base + order;
+    QTest::newRow("no filter") << QString() << QString() << QString() << QString() << base + order;
     QTest::newRow("blanks only") << u"  "_s << u"\t"_s << u" "_s << QString() << base + order;
-    QTest::newRow("code, trimmed")
-        << u" A-0 "_s << QString() << QString() << QString()
-        << base + u"and isNull(F_code,'') Like 'A-0%' "_s + order;
+    QTest::newRow("code, trimmed") << u" A-0 "_s << QString() << QString() << QString()
+                                   << base + u"and isNull(F_code,'') Like 'A-0%' "_s + order;
     QTest::newRow("name") << QString() << u"泵"_s << QString() << QString()
                           << base + u"and isNull(F_name,'') like '%泵%' "_s + order;
     QTest::newRow("host") << QString() << QString() << u"JS"_s << QString()
@@ -172,19 +170,22 @@ void TstPicker::statementText_data()
                + order;
     QTest::newRow("quotes doubled")
         << u"O'B"_s << u"'; drop table SETs; --"_s << QString() << u"\\\\O'K"_s
-        << base + u"and isNull(F_code,'') Like 'O''B%' "
-                  "and isNull(F_name,'') like '%''; drop table SETs; --%' "
-                  "and isNull(f_type,'') like '\\\\O''K%' "_s
+        << base
+               + u"and isNull(F_code,'') Like 'O''B%' "
+                 "and isNull(F_name,'') like '%''; drop table SETs; --%' "
+                 "and isNull(f_type,'') like '\\\\O''K%' "_s
                + order;
     QTest::newRow("wildcards kept")
         << u"A_%"_s << u"50%"_s << u"_"_s << QString()
-        << base + u"and isNull(F_code,'') Like 'A_%%' and isNull(F_name,'') like '%50%%' "
-                  "and isNull(F_JScode,'') Like '%_%' "_s
+        << base
+               + u"and isNull(F_code,'') Like 'A_%%' and isNull(F_name,'') like '%50%%' "
+                 "and isNull(F_JScode,'') Like '%_%' "_s
                + order;
     QTest::newRow("backslashes kept")
         << u"C\\"_s << u"\\\\"_s << u"H\\2"_s << QString()
-        << base + u"and isNull(F_code,'') Like 'C\\%' and isNull(F_name,'') like '%\\\\%' "
-                  "and isNull(F_JScode,'') Like '%H\\2%' "_s
+        << base
+               + u"and isNull(F_code,'') Like 'C\\%' and isNull(F_name,'') like '%\\\\%' "
+                 "and isNull(F_JScode,'') Like '%H\\2%' "_s
                + order;
 }
 
@@ -215,34 +216,28 @@ void TstPicker::listing_data()
         << none << u" a-0 "_s << none << none << QStringList{u"A-001"_s, u"A-002"_s};
     QTest::newRow("code underscore is a wildcard")
         << none << u"A_00"_s << none << none << QStringList{u"A-001"_s, u"A-002"_s};
-    QTest::newRow("code backslash") << none << u"C\\"_s << none << none
-                                    << QStringList{u"C\\1"_s};
-    QTest::newRow("stopped not listed") << none << u"B"_s << none << none
-                                        << QStringList{u"B-02"_s};
-    QTest::newRow("name contains") << none << none << u"浓度"_s << none
-                                   << QStringList{u"A-002"_s};
+    QTest::newRow("code backslash") << none << u"C\\"_s << none << none << QStringList{u"C\\1"_s};
+    QTest::newRow("stopped not listed") << none << u"B"_s << none << none << QStringList{u"B-02"_s};
+    QTest::newRow("name contains") << none << none << u"浓度"_s << none << QStringList{u"A-002"_s};
     QTest::newRow("name percent is a wildcard")
         << none << none << u"50%"_s << none << QStringList{u"A-002"_s, u"D-1"_s};
     QTest::newRow("name quote") << none << none << u"O'"_s << none << QStringList{u"B-02"_s};
-    QTest::newRow("name backslash") << none << none << u"k\\s"_s << none
-                                    << QStringList{u"C\\1"_s};
+    QTest::newRow("name backslash") << none << none << u"k\\s"_s << none << QStringList{u"C\\1"_s};
     QTest::newRow("host contains")
         << none << none << none << u"S-1"_s << QStringList{u"A-001"_s, u"AB-9"_s};
     QTest::newRow("host underscore is a wildcard")
         << none << none << none << u"S_2"_s << QStringList{u"A-002"_s, u"D-1"_s};
-    QTest::newRow("host backslash") << none << none << none << u"H\\"_s
-                                    << QStringList{u"C\\1"_s};
-    QTest::newRow("category and below")
-        << u"机械"_s << none << none << none
-        << QStringList{u"A-001"_s, u"A-002"_s, u"B-02"_s, u"D-1"_s};
-    QTest::newRow("leaf category") << u"泵类"_s << none << none << none
-                                   << QStringList{u"A-001"_s, u"A-002"_s};
+    QTest::newRow("host backslash") << none << none << none << u"H\\"_s << QStringList{u"C\\1"_s};
+    QTest::newRow("category and below") << u"机械"_s << none << none << none
+                                        << QStringList{u"A-001"_s, u"A-002"_s, u"B-02"_s, u"D-1"_s};
+    QTest::newRow("leaf category")
+        << u"泵类"_s << none << none << none << QStringList{u"A-001"_s, u"A-002"_s};
     QTest::newRow("category and name")
         << u"阀门"_s << none << u"阀"_s << none << QStringList{u"B-02"_s, u"D-1"_s};
     QTest::newRow("stopped code typed exactly")
         << u"阀门"_s << u"B_01"_s << none << none << QStringList{};
-    QTest::newRow("everything")
-        << u"泵类"_s << u"A-00"_s << u"泵"_s << u"100"_s << QStringList{u"A-001"_s};
+    QTest::newRow("everything") << u"泵类"_s << u"A-00"_s << u"泵"_s << u"100"_s
+                                << QStringList{u"A-001"_s};
 }
 
 void TstPicker::listing()
@@ -275,21 +270,21 @@ void TstPicker::triggers()
     bool rootExpanded = false;
     pick([&](reg::TDLGsetXZ& picker) {
         rootExpanded = picker.tvTree->topLevelItem(0)->isExpanded();
-        steps.append(listed(picker.QryTable));           // on opening
+        steps.append(listed(picker.QryTable)); // on opening
         picker.edtCode->setText(u"A"_s);
-        steps.append(listed(picker.QryTable));           // typed before any node is selected
+        steps.append(listed(picker.QryTable)); // typed before any node is selected
         selectNode(picker.tvTree, QString());
-        steps.append(listed(picker.QryTable));           // a single click does not list
+        steps.append(listed(picker.QryTable)); // a single click does not list
         doubleClickNode(picker.tvTree, QString());
-        steps.append(listed(picker.QryTable));           // a double click does
+        steps.append(listed(picker.QryTable)); // a double click does
         picker.edtCode->clear();
-        steps.append(listed(picker.QryTable));           // every change of a filter text
+        steps.append(listed(picker.QryTable)); // every change of a filter text
         selectNode(picker.tvTree, u"泵类"_s);
-        steps.append(listed(picker.QryTable));           // the old list stays
+        steps.append(listed(picker.QryTable)); // the old list stays
         picker.BitBtn3->click();
-        steps.append(listed(picker.QryTable));           // "查询"
+        steps.append(listed(picker.QryTable)); // "查询"
         QTest::keyClick(picker.edtAddress, Qt::Key_1);
-        steps.append(listed(picker.QryTable));           // a keystroke
+        steps.append(listed(picker.QryTable)); // a keystroke
         return int(QDialog::Rejected);
     });
     QVERIFY(rootExpanded);

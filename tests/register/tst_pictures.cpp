@@ -547,8 +547,8 @@ void TstPictures::refusals()
         QByteArray bytes = jpeg();
         const qsizetype sof = bytes.indexOf("\xFF\xC0"_ba);
         QVERIFY(sof > 0);
-        const char side[]
-            = {char(10001 >> 8), char(10001 & 0xFF), char(20000 >> 8), char(20000 & 0xFF)};
+        const char side[] = {char(10001 >> 8), char(10001 & 0xFF), char(20000 >> 8),
+                             char(20000 & 0xFF)};
         bytes.replace(sof + 5, 4, side, 4);
         addPictureRow(m_pump, u"巨大"_s, u".jpg"_s, bytes);
     }

@@ -58,8 +58,7 @@ struct Equipment
 
 const Equipment Register[] = {
     {u"A-001"_s, u"离心泵"_s, Pumps, Workshop1, 0, u"在用"_s, u"2024-03-01"_s, u"2024-03-15"_s},
-    {u"A-002"_s, u"50%浓度计"_s, Pumps, Workshop2, 0, u"维修"_s, u"2024-03-31"_s,
-     u"2024-04-01"_s},
+    {u"A-002"_s, u"50%浓度计"_s, Pumps, Workshop2, 0, u"维修"_s, u"2024-03-31"_s, u"2024-04-01"_s},
     {u"B_01"_s, u"O'Brien 阀"_s, Valves, Shift1, 1, u"在用"_s, u"2024-04-01"_s, QString()},
     {u"AB-9"_s, u"车床"_s, Lathes, Workshop2, QVariant(), u"待修"_s, u"1900-08-14"_s, QString()},
     {u"BX01"_s, u"50x浓度表"_s, Lathes, Workshop1, 0, u"在用"_s, QString(), u"2024-02-29"_s},
@@ -106,8 +105,7 @@ public:
                   return pick(*tree);
               return int(QDialog::Rejected);
           })
-    {
-    }
+    {}
 
 private:
     widgets::ScopedModalHandler m_handler;
@@ -146,11 +144,13 @@ void TstSearch::init()
             p.set(u"path"_s, path);
             p.set(u"flag"_s, flag);
             m_dm->ADOcnn.exec(u"insert into t_treecode(F_code,F_name,F_likecode,F_flag) "
-                              "values(:code,:name,:path,:flag)"_s, p);
+                              "values(:code,:name,:path,:flag)"_s,
+                              p);
         }
-        const std::pair<QString, QString> codeRows[] = {
-            {u"usestatus"_s, u"在用"_s}, {u"usestatus"_s, u"维修"_s},
-            {u"useemp"_s, u"张三"_s},    {u"operemp"_s, u"李四"_s}};
+        const std::pair<QString, QString> codeRows[] = {{u"usestatus"_s, u"在用"_s},
+                                                        {u"usestatus"_s, u"维修"_s},
+                                                        {u"useemp"_s, u"张三"_s},
+                                                        {u"operemp"_s, u"李四"_s}};
         for (const auto& [type, name] : codeRows) {
             db::Params p;
             p.set(u"type"_s, type);
@@ -214,15 +214,16 @@ void TstSearch::statementText_data()
     c.memo2 = u"m2 "_s;
     QTest::newRow("every text, in screen order, trimmed")
         << c
-        << Base + u"and isNull(F_code,'') Like 'c1%' and isNull(F_name,'') Like '%n1%' "
-                  "and isNull(F_JScode,'') Like 'h1%' "
-                  "and isNull(F_type,'') Like '%\\\\机械\\泵类%' "
-                  "and isNull(F_spec,'') like '%s1%' and isNull(F_factory,'') like '%f1%' "
-                  "and isNull(F_address,'') like '%a1%' "
-                  "and isNull(F_useDept,'') like '\\\\一车间%' "
-                  "and isNull(F_useStatus,'') like '在用%' and isNull(F_useEmp,'') like '张三%' "
-                  "and isNull(F_OperEmp,'') like '李四%' and isNull(F_memo1,'') Like '%m1%' "
-                  "and isNull(F_memo2,'') Like '%m2%' "_s;
+        << Base
+               + u"and isNull(F_code,'') Like 'c1%' and isNull(F_name,'') Like '%n1%' "
+                 "and isNull(F_JScode,'') Like 'h1%' "
+                 "and isNull(F_type,'') Like '%\\\\机械\\泵类%' "
+                 "and isNull(F_spec,'') like '%s1%' and isNull(F_factory,'') like '%f1%' "
+                 "and isNull(F_address,'') like '%a1%' "
+                 "and isNull(F_useDept,'') like '\\\\一车间%' "
+                 "and isNull(F_useStatus,'') like '在用%' and isNull(F_useEmp,'') like '张三%' "
+                 "and isNull(F_OperEmp,'') like '李四%' and isNull(F_memo1,'') Like '%m1%' "
+                 "and isNull(F_memo2,'') Like '%m2%' "_s;
 
     c = {};
     c.name = u"O'Brien_50%"_s;
@@ -381,9 +382,8 @@ void TstSearch::startState()
 
 void TstSearch::statementFromControls()
 {
-    const QString firstOfMonth =
-        QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1)
-            .toString(u"yyyy-MM-dd"_s);
+    const QString firstOfMonth = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1)
+                                     .toString(u"yyyy-MM-dd"_s);
     const QString sql = [] {
         DialogAnswers answers([](reg::TDLGsetCX& dlg) {
             dlg.edtCode->setText(u" A "_s);
@@ -401,12 +401,13 @@ void TstSearch::statementFromControls()
         reg::TDLGsetCX dlg;
         return dlg.AskSearchSql();
     }();
-    QCOMPARE(sql, Base + u"and isNull(F_code,'') Like 'A%' "
-                         "and isNull(F_type,'') Like '%\\\\机械\\泵类%' "
-                         "and isNull(F_useEmp,'') like '张三%' "
-                         "and isNull(F_memo2,'') Like '%100%%' "
-                         "and isNull(F_useFlag,0) = 1 "
-                         "and F_buyDate >= '"_s
+    QCOMPARE(sql, Base
+                      + u"and isNull(F_code,'') Like 'A%' "
+                        "and isNull(F_type,'') Like '%\\\\机械\\泵类%' "
+                        "and isNull(F_useEmp,'') like '张三%' "
+                        "and isNull(F_memo2,'') Like '%100%%' "
+                        "and isNull(F_useFlag,0) = 1 "
+                        "and F_buyDate >= '"_s
                       + firstOfMonth + u"' "_s);
 }
 
@@ -497,10 +498,9 @@ void TstSearch::pickListsOnEntry()
 {
     ScriptedMessages messages;
     reg::TDLGsetCX dlg;
-    const std::pair<QComboBox*, QStringList> lists[] = {
-        {dlg.cbbUseStatus, {u"在用"_s, u"维修"_s}},
-        {dlg.cbbUseEmp, {u"张三"_s}},
-        {dlg.cbbOperEmp, {u"李四"_s}}};
+    const std::pair<QComboBox*, QStringList> lists[] = {{dlg.cbbUseStatus, {u"在用"_s, u"维修"_s}},
+                                                        {dlg.cbbUseEmp, {u"张三"_s}},
+                                                        {dlg.cbbOperEmp, {u"李四"_s}}};
     for (const auto& [list, values] : lists) {
         list->setEditText(u"打字"_s);
         QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
@@ -519,13 +519,12 @@ void TstSearch::pickListsOnEntry()
 void TstSearch::tabOrder()
 {
     reg::TDLGsetCX dlg;
-    const QStringList named{
-        u"edtCode"_s,      u"edtName"_s,      u"edtJScode"_s,    u"edtType"_s,
-        u"edtSpec"_s,      u"edtFactory"_s,   u"edtAddress"_s,   u"edtUseDept"_s,
-        u"cbbUseStatus"_s, u"cbbUseEmp"_s,    u"cbbOperEmp"_s,   u"edtMemo1"_s,
-        u"edtMemo2"_s,     u"rbAll"_s,        u"rbInUse"_s,      u"rbStopped"_s,
-        u"CheckBox1"_s,    u"dtpfromDate"_s,  u"dtptoDate"_s,    u"CheckBox2"_s,
-        u"dtpfromDate1"_s, u"dtptoDate1"_s,   u"Button1"_s,      u"Button2"_s};
+    const QStringList named{u"edtCode"_s,      u"edtName"_s,     u"edtJScode"_s,  u"edtType"_s,
+                            u"edtSpec"_s,      u"edtFactory"_s,  u"edtAddress"_s, u"edtUseDept"_s,
+                            u"cbbUseStatus"_s, u"cbbUseEmp"_s,   u"cbbOperEmp"_s, u"edtMemo1"_s,
+                            u"edtMemo2"_s,     u"rbAll"_s,       u"rbInUse"_s,    u"rbStopped"_s,
+                            u"CheckBox1"_s,    u"dtpfromDate"_s, u"dtptoDate"_s,  u"CheckBox2"_s,
+                            u"dtpfromDate1"_s, u"dtptoDate1"_s,  u"Button1"_s,    u"Button2"_s};
     // The stop of a control inside a named one (a picker's tick box) counts as the named one.
     auto stopName = [&named, &dlg](QWidget* widget) {
         for (QWidget* w = widget; w && w != &dlg; w = w->parentWidget()) {

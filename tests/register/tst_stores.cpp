@@ -147,8 +147,8 @@ void TstStores::failedDeleteRollsBack()
 void TstStores::detailRows()
 {
     const qint64 pump = addEquipment(u"P-1"_s, 0);
-    reg::AccessoryRecord accessory{u"A-1"_s, u"叶轮"_s, u"DN50"_s, u"个"_s, u"库房"_s, 2.5, 4, 10,
-                                   u"  备注\n\n第二行"_s};
+    reg::AccessoryRecord accessory{
+        u"A-1"_s, u"叶轮"_s, u"DN50"_s, u"个"_s, u"库房"_s, 2.5, 4, 10, u"  备注\n\n第二行"_s};
     reg::saveAccessory(m_dm->QryPub, 0, pump, accessory);
     const qint64 accessoryId = m_dm->LookupInt(u"select max(F_ID) from t_setREC"_s);
     accessory.name = u"新叶轮"_s;
@@ -158,8 +158,8 @@ void TstStores::detailRows()
     QCOMPARE(m_dm->LookupInt(u"select F_mainID from t_setREC"_s), pump);
     QCOMPARE(m_dm->LookupText(u"select F_memo1 from t_setREC"_s), accessory.memo1);
 
-    reg::DocumentRecord document{u"2024-03-04"_s, u"合同"_s, u"张三"_s, u"采购合同"_s,
-                                 u"/srv/docs/a.pdf"_s, u"一"_s, u"二"_s};
+    reg::DocumentRecord document{u"2024-03-04"_s,      u"合同"_s, u"张三"_s, u"采购合同"_s,
+                                 u"/srv/docs/a.pdf"_s, u"一"_s,   u"二"_s};
     reg::saveDocument(m_dm->QryPub, 0, pump, document);
     const qint64 documentId = m_dm->LookupInt(u"select max(F_ID) from t_fileREC"_s);
     document.fileName = u"新合同"_s;

@@ -37,8 +37,8 @@ void TstReportEngine::expressions_data()
     QTest::newRow("angle brackets") << u"[<equipment.\"F_code\">]"_s << u"A2"_s;
     QTest::newRow("text around") << u"编号：[equipment.\"F_code\"]。"_s << u"编号：A2。"_s;
     QTest::newRow("number format") << u"[equipment.\"F_price\"|#,##0.00]"_s << u"100.00"_s;
-    QTest::newRow("date field format") << u"[equipment.\"F_date\"|yyyy年MM月dd日]"_s
-                                       << u"2024年05月02日"_s;
+    QTest::newRow("date field format")
+        << u"[equipment.\"F_date\"|yyyy年MM月dd日]"_s << u"2024年05月02日"_s;
     QTest::newRow("date field own text") << u"[equipment.\"F_date\"]"_s << u"2024-05-02"_s;
     QTest::newRow("date") << u"[Date]"_s << u"2024-05-31"_s;
     QTest::newRow("date format") << u"[Date|yyyy年M月d日]"_s << u"2024年5月31日"_s;
@@ -83,8 +83,8 @@ void TstReportEngine::code128_data()
     // the check value: (start + Σ position × value) mod 103.
     QTest::newRow("set B") << u"ABC"_s << QList<int>{104, 33, 34, 35, 1, 106};
     QTest::newRow("digits in set C") << u"123456"_s << QList<int>{105, 12, 34, 56, 44, 106};
-    QTest::newRow("letters then digits") << u"AB12345"_s
-                                         << QList<int>{104, 33, 34, 17, 99, 23, 45, 7, 106};
+    QTest::newRow("letters then digits")
+        << u"AB12345"_s << QList<int>{104, 33, 34, 17, 99, 23, 45, 7, 106};
     QTest::newRow("short digits stay in B") << u"A12"_s << QList<int>{104, 33, 17, 18, 19, 106};
     QTest::newRow("Chinese cannot be encoded") << u"设备01"_s << QList<int>{};
     QTest::newRow("empty") << QString() << QList<int>{};
@@ -104,16 +104,15 @@ void TstReportEngine::code128()
         width += w;
     QCOMPARE(width, 11 * (int(values.size()) - 1) + 13);
     // Start B is bar 2, space 1, bar 1, space 2, bar 1, space 4; the stop ends 2 3 3 1 1 1 2.
-    const QList<int> start = values.first() == 104 ? QList<int>{2, 1, 1, 2, 1, 4}
-                                                   : QList<int>{2, 1, 1, 2, 3, 2};
+    const QList<int> start =
+        values.first() == 104 ? QList<int>{2, 1, 1, 2, 1, 4} : QList<int>{2, 1, 1, 2, 3, 2};
     QCOMPARE(symbol.modules.mid(0, 6), start);
     QCOMPARE(symbol.modules.mid(symbol.modules.size() - 7), (QList<int>{2, 3, 3, 1, 1, 1, 2}));
 }
 
 void TstReportEngine::roundTripKeepsHostileTexts()
 {
-    const QString hostile =
-        u"a\"b'c & d <e> f ]]> &amp; 设备“名称”\n第二行\t制表\r\n末行  "_s;
+    const QString hostile = u"a\"b'c & d <e> f ]]> &amp; 设备“名称”\n第二行\t制表\r\n末行  "_s;
     Template tmpl;
     tmpl.page.landscape = true;
     tmpl.page.leftMargin = 15.5;
@@ -124,8 +123,8 @@ void TstReportEngine::roundTripKeepsHostileTexts()
     tmpl.bands.append(title);
     tmpl.bands.append(fixture::band(BandKind::GroupHeader, u"GroupHeader1"_s, 8, {},
                                     {{u"condition"_s, u"frxDM.\"F_useDept\""_s}}));
-    tmpl.bands.append(fixture::band(BandKind::MasterData, u"MasterData1"_s, 6, {},
-                                    {{u"dataset"_s, u"frxDM"_s}}));
+    tmpl.bands.append(
+        fixture::band(BandKind::MasterData, u"MasterData1"_s, 6, {}, {{u"dataset"_s, u"frxDM"_s}}));
 
     QTemporaryDir dir;
     const QString path = dir.filePath(u"frTest.fr3"_s);
@@ -230,20 +229,19 @@ void TstReportEngine::unknownPartsAreKeptOnSave()
 )";
     const LoadResult first = readTemplate(xml);
     QCOMPARE(first.skipped,
-             (QStringList{u"模板的未知属性: author"_s, u"页面的未知属性: gutter"_s,
-                          u"页面中未知的内容: watermark"_s,
-                          u"带区 ReportTitle1 的未知属性: stretch"_s,
-                          u"对象 Title 的未知属性: glow"_s, u"对象 Title 中未知的内容: highlight"_s,
-                          u"带区 ReportTitle1 中未知的对象类型: chart"_s,
-                          u"未知的带区类型: crossTab"_s}));
+             (QStringList{
+                 u"模板的未知属性: author"_s, u"页面的未知属性: gutter"_s,
+                 u"页面中未知的内容: watermark"_s, u"带区 ReportTitle1 的未知属性: stretch"_s,
+                 u"对象 Title 的未知属性: glow"_s, u"对象 Title 中未知的内容: highlight"_s,
+                 u"带区 ReportTitle1 中未知的对象类型: chart"_s, u"未知的带区类型: crossTab"_s}));
     QCOMPARE(first.tmpl.findObject(u"Title"_s)->text(u"text"_s), u"设备清单"_s);
 
     // Saved and read again, each part stands where it stood, as it was.
     const QByteArray saved = templateXml(first.tmpl);
-    for (const char* part : {"author=\"张三\"", "gutter=\"5\"", "<watermark text=\"样张\"/>",
-                             "stretch=\"true\"", "glow=\"3\"",
-                             "<highlight color=\"red\">[Page#] &amp; 1</highlight>",
-                             "<series kind=\"pie\"/>", "<cell text=\"a &lt; b\"/>"})
+    for (const char* part :
+         {"author=\"张三\"", "gutter=\"5\"", "<watermark text=\"样张\"/>", "stretch=\"true\"",
+          "glow=\"3\"", "<highlight color=\"red\">[Page#] &amp; 1</highlight>",
+          "<series kind=\"pie\"/>", "<cell text=\"a &lt; b\"/>"})
         QVERIFY2(saved.contains(part), part);
     const LoadResult again = readTemplate(saved);
     QCOMPARE(again.skipped, first.skipped);

@@ -62,9 +62,10 @@ Template departmentList()
         band(BandKind::GroupFooter, u"GroupFooter1"_s, 7,
              {memo(u"Sum"_s, u"小计 [COUNT(MasterData1)] 台 [SUM(<equipment.\"F_price\">)|0.00]"_s,
                    QRectF(0, 0, 100, 6))}),
-        band(BandKind::ReportSummary, u"ReportSummary1"_s, 7,
-             {memo(u"Total"_s, u"合计 [COUNT()] 台 [SUM(equipment.\"F_price\", MasterData1)|0.00]"_s,
-                   QRectF(0, 0, 100, 6))}),
+        band(
+            BandKind::ReportSummary, u"ReportSummary1"_s, 7,
+            {memo(u"Total"_s, u"合计 [COUNT()] 台 [SUM(equipment.\"F_price\", MasterData1)|0.00]"_s,
+                  QRectF(0, 0, 100, 6))}),
     });
 }
 
@@ -162,8 +163,7 @@ void TstReportLayout::pageBandsSeeTheRowsOfTheirPage_data()
     QTest::newRow("summary after the last row")
         << QList<Band>{row, band(BandKind::ReportSummary, u"ReportSummary1"_s, 200,
                                  {memo(u"T"_s, u"合计"_s, QRectF(0, 0, 40, 6))})}
-        << headers + QStringList{u"首 5"_s}
-        << footers + QStringList{u"末 5 第 5 行 本页 0"_s};
+        << headers + QStringList{u"首 5"_s} << footers + QStringList{u"末 5 第 5 行 本页 0"_s};
 }
 
 void TstReportLayout::pageBandsSeeTheRowsOfTheirPage()
@@ -179,9 +179,9 @@ void TstReportLayout::pageBandsSeeTheRowsOfTheirPage()
     QList<Band> bands{band(BandKind::PageHeader, u"PageHeader1"_s, 10,
                            {memo(u"Head"_s, u"首 [numbers.\"n\"]"_s, QRectF(0, 0, 100, 6))})};
     bands += body;
-    bands.append(band(
-        BandKind::PageFooter, u"PageFooter1"_s, 10,
-        {memo(u"Foot"_s, u"末 [numbers.\"n\"] 第 [Line#] 行 本页 [COUNT()]"_s, QRectF(0, 0, 100, 6))}));
+    bands.append(band(BandKind::PageFooter, u"PageFooter1"_s, 10,
+                      {memo(u"Foot"_s, u"末 [numbers.\"n\"] 第 [Line#] 行 本页 [COUNT()]"_s,
+                            QRectF(0, 0, 100, 6))}));
     Report report;
     report.registerDataset(u"numbers"_s, numbers);
     report.setTemplate(fixture::withBands(bands));
@@ -201,11 +201,10 @@ void TstReportLayout::detailRowsFollowTheirMaster()
     Report report;
     report.registerDataset(u"equipment"_s, fixture::equipment());
     report.registerDataset(
-        u"repairs"_s,
-        std::make_shared<TableSource>(QStringList{u"F_SETcode"_s, u"F_memo1"_s},
-                                      QList<QVariantList>{{u"B1"_s, u"换电源"_s},
-                                                          {u"A1 "_s, u"清洁"_s},
-                                                          {u"B1"_s, u"换屏幕"_s}}));
+        u"repairs"_s, std::make_shared<TableSource>(QStringList{u"F_SETcode"_s, u"F_memo1"_s},
+                                                    QList<QVariantList>{{u"B1"_s, u"换电源"_s},
+                                                                        {u"A1 "_s, u"清洁"_s},
+                                                                        {u"B1"_s, u"换屏幕"_s}}));
     report.setTemplate(fixture::withBands({
         band(BandKind::MasterData, u"MasterData1"_s, 6,
              {memo(u"Code"_s, u"[equipment.\"F_code\"]"_s, QRectF(0, 0, 40, 6))},
@@ -229,11 +228,10 @@ void TstReportLayout::masterBandOfTheCurrentRow()
     equipment->setCurrentRow(3);
     report.registerDataset(u"equipment"_s, equipment);
     report.registerDataset(
-        u"repairs"_s,
-        std::make_shared<TableSource>(QStringList{u"F_SETcode"_s, u"F_memo1"_s},
-                                      QList<QVariantList>{{u"B1"_s, u"换电源"_s},
-                                                          {u"B2"_s, u"清洁"_s},
-                                                          {u"B1"_s, u"换屏幕"_s}}));
+        u"repairs"_s, std::make_shared<TableSource>(QStringList{u"F_SETcode"_s, u"F_memo1"_s},
+                                                    QList<QVariantList>{{u"B1"_s, u"换电源"_s},
+                                                                        {u"B2"_s, u"清洁"_s},
+                                                                        {u"B1"_s, u"换屏幕"_s}}));
     report.setTemplate(fixture::withBands({
         band(BandKind::MasterData, u"MasterData1"_s, 6,
              {memo(u"Code"_s, u"[equipment.\"F_code\"]"_s, QRectF(0, 0, 40, 6))},
@@ -246,8 +244,7 @@ void TstReportLayout::masterBandOfTheCurrentRow()
         band(BandKind::ReportSummary, u"Summary"_s, 6,
              {memo(u"Count"_s, u"[COUNT(DetailData1)] 次"_s, QRectF(0, 0, 40, 6))}),
     }));
-    QCOMPARE(texts(report.prepare().pages.first()),
-             (QStringList{u"B2"_s, u"清洁"_s, u"1 次"_s}));
+    QCOMPARE(texts(report.prepare().pages.first()), (QStringList{u"B2"_s, u"清洁"_s, u"1 次"_s}));
     QCOMPARE(equipment->currentRow(), 3);
 }
 
@@ -310,9 +307,9 @@ void TstReportLayout::barcodeCheckBoxAndPicture()
     red.save(&buffer, "PNG");
 
     Report report;
-    report.registerDataset(
-        u"label"_s, std::make_shared<TableSource>(QStringList{u"code"_s, u"on"_s, u"pic"_s},
-                                                  QList<QVariantList>{{u"ABC"_s, 1, png}}));
+    report.registerDataset(u"label"_s,
+                           std::make_shared<TableSource>(QStringList{u"code"_s, u"on"_s, u"pic"_s},
+                                                         QList<QVariantList>{{u"ABC"_s, 1, png}}));
     ReportObject barcode{u"barcode"_s, u"Barcode1"_s, QRectF(0, 0, 57, 15), {}};
     barcode.properties.insert(u"expression"_s, u"[label.\"code\"]"_s);
     ReportObject box{u"checkBox"_s, u"CheckBox1"_s, QRectF(60, 0, 5, 5), {}};
@@ -321,8 +318,8 @@ void TstReportLayout::barcodeCheckBoxAndPicture()
     ReportObject picture{u"picture"_s, u"Picture1"_s, QRectF(70, 0, 40, 40), {}};
     picture.properties.insert(u"dataset"_s, u"label"_s);
     picture.properties.insert(u"field"_s, u"pic"_s);
-    report.setTemplate(fixture::withBands({band(BandKind::ReportTitle, u"T"_s, 40,
-                                                {barcode, box, picture})}));
+    report.setTemplate(
+        fixture::withBands({band(BandKind::ReportTitle, u"T"_s, 40, {barcode, box, picture})}));
     const PreparedPage page = report.prepare().pages.first();
     // Start, three letters and the check value carry three bars each, the stop four.
     QCOMPARE(countKind(page, DisplayItem::Bar), 5 * 3 + 4);
@@ -344,9 +341,9 @@ void TstReportLayout::textExports()
 {
     Report report;
     report.setTemplate(departmentList());
-    auto data = std::make_shared<TableSource>(
-        QStringList{u"F_code"_s, u"F_dept"_s, u"F_price"_s},
-        QList<QVariantList>{{u"a;\"b\""_s, u"<部门>&"_s, 1.5}});
+    auto data =
+        std::make_shared<TableSource>(QStringList{u"F_code"_s, u"F_dept"_s, u"F_price"_s},
+                                      QList<QVariantList>{{u"a;\"b\""_s, u"<部门>&"_s, 1.5}});
     report.registerDataset(u"equipment"_s, data);
     const PreparedReport& pages = report.prepare();
     QCOMPARE(exportCsv(pages),
@@ -366,9 +363,9 @@ void TstReportLayout::pictureAndPdfExports()
         rows.append(QVariantList{i});
     Report report;
     report.registerDataset(u"n"_s, std::make_shared<TableSource>(QStringList{u"n"_s}, rows));
-    report.setTemplate(fixture::withBands({band(BandKind::MasterData, u"M"_s, 10,
-                                                {memo(u"N"_s, u"[n.n]"_s, QRectF(0, 0, 20, 8))},
-                                                {{u"dataset"_s, u"n"_s}})}));
+    report.setTemplate(fixture::withBands(
+        {band(BandKind::MasterData, u"M"_s, 10, {memo(u"N"_s, u"[n.n]"_s, QRectF(0, 0, 20, 8))},
+              {{u"dataset"_s, u"n"_s}})}));
     const PreparedReport& pages = report.prepare();
     QCOMPARE(pages.pageCount(), 2);
 
@@ -380,7 +377,8 @@ void TstReportLayout::pictureAndPdfExports()
     QCOMPARE(written, (QStringList{dir.filePath(u"list_1.png"_s), dir.filePath(u"list_2.png"_s)}));
     const QImage first(written.first());
     QCOMPARE(first.size(), QSize(qRound(210 * 50 / 25.4), qRound(297 * 50 / 25.4)));
-    // Some ink in the top left corner, where the first number stands; the rest of the margin is white.
+    // Some ink in the top left corner, where the first number stands; the rest of the margin is
+    // white.
     bool ink = false;
     for (int x = 20; x < 60; ++x) {
         for (int y = 20; y < 40; ++y)
@@ -401,7 +399,8 @@ void TstReportLayout::pictureAndPdfExports()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.startsWith("%PDF"));
-    QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "),
+    QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r")
+                 + bytes.count("/Type /Page "),
              2);
     QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
     QVERIFY(!exportPdf(pages, dir.filePath(u"none/x.pdf"_s), &error));

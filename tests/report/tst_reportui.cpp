@@ -70,10 +70,9 @@ void numberList(Report& report)
     for (int i = 1; i <= 60; ++i)
         rows.append(QVariantList{i});
     report.registerDataset(u"n"_s, std::make_shared<TableSource>(QStringList{u"n"_s}, rows));
-    report.setTemplate(fixture::withBands(
-        {fixture::band(BandKind::MasterData, u"MasterData1"_s, 10,
-                       {fixture::memo(u"N"_s, u"[n.n]"_s, QRectF(10, 0, 40, 6))},
-                       {{u"dataset"_s, u"n"_s}})}));
+    report.setTemplate(fixture::withBands({fixture::band(
+        BandKind::MasterData, u"MasterData1"_s, 10,
+        {fixture::memo(u"N"_s, u"[n.n]"_s, QRectF(10, 0, 40, 6))}, {{u"dataset"_s, u"n"_s}})}));
 }
 
 } // namespace

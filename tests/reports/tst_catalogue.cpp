@@ -10,9 +10,9 @@
 #include "gridprint.h"
 #include "modalrunner.h"
 #include "previewdialog.h"
+#include "render.h"
 #include "report.h"
 #include "reportdatasets.h"
-#include "render.h"
 #include "reportrun.h"
 #include "scriptedmessages.h"
 #include "setup.h"
@@ -35,13 +35,13 @@ class ReportWindows
 {
 public:
     explicit ReportWindows(const QString& folder)
-        : m_folder(folder), m_handler([this](QDialog& dialog) { return take(dialog); })
-    {
-    }
+        : m_folder(folder),
+          m_handler([this](QDialog& dialog) { return take(dialog); })
+    {}
 
-    QStringList pages;      // the text of each page of the last preview
+    QStringList pages; // the text of each page of the last preview
     int previews = 0;
-    QStringList designed;   // the captions of the designers opened
+    QStringList designed; // the captions of the designers opened
 
     QString allText() const { return pages.join(u'\n'); }
 
@@ -131,8 +131,8 @@ void TstCatalogue::everyTemplateLoadsWhole()
             QVERIFY2(report.findObject(memo), qPrintable(e.fileName + u' ' + memo));
         reports::registerSharedDatasets(report);
         report.prepare();
-        QVERIFY2(report.skipped().isEmpty(), qPrintable(e.fileName + u": "_s
-                                                          + report.skipped().join(u"; "_s)));
+        QVERIFY2(report.skipped().isEmpty(),
+                 qPrintable(e.fileName + u": "_s + report.skipped().join(u"; "_s)));
     }
 }
 
@@ -147,18 +147,16 @@ void TstCatalogue::mainWindowPrints_data()
                           << QString();
     QTest::newRow("labels") << u"Action304"_s << QStringList{u"设 备 标 签"_s, u"设备名称："_s}
                             << QString();
-    QTest::newRow("by department") << u"Action305"_s
-                                   << QStringList{u"设备部门统计表"_s, u"小计："_s}
-                                   << u"F_useDept"_s;
-    QTest::newRow("by category") << u"Action306"_s
-                                 << QStringList{u"设备分类统计表"_s, u"小计："_s}
+    QTest::newRow("by department")
+        << u"Action305"_s << QStringList{u"设备部门统计表"_s, u"小计："_s} << u"F_useDept"_s;
+    QTest::newRow("by category") << u"Action306"_s << QStringList{u"设备分类统计表"_s, u"小计："_s}
                                  << u"F_type"_s;
     QTest::newRow("card") << u"Action307"_s
                           << QStringList{u"资产设备档案卡"_s, u"附件清单"_s, u"附件名称"_s}
                           << QString();
-    QTest::newRow("warehouse entry") << u"Action311"_s
-                                     << QStringList{u"设备入库单"_s, u"随机附件"_s, u"仓库保管员"_s}
-                                     << QString();
+    QTest::newRow("warehouse entry")
+        << u"Action311"_s << QStringList{u"设备入库单"_s, u"随机附件"_s, u"仓库保管员"_s}
+        << QString();
 }
 
 void TstCatalogue::mainWindowPrints()
@@ -184,8 +182,8 @@ void TstCatalogue::mainWindowPrints()
         QVERIFY2(first.contains(group), qPrintable(group));
         QCOMPARE(m_dm->QryMain.recordCount(), main->QryMain.recordCount());
         // The total on the last page counts every piece of equipment of the list.
-        QVERIFY(windows.pages.last().contains(
-            u"合计：共 %1 台"_s.arg(m_dm->QryMain.recordCount())));
+        QVERIFY(
+            windows.pages.last().contains(u"合计：共 %1 台"_s.arg(m_dm->QryMain.recordCount())));
     }
     QVERIFY2(first.contains(text(*rows, 0, u"F_code"_s)), qPrintable(first));
     if (command == u"Action307"_s) // one card a page
@@ -236,7 +234,7 @@ void TstCatalogue::windowTemplates_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("sql");
-    QTest::addColumn<int>("row");         // the current row; -1 for a list of every row
+    QTest::addColumn<int>("row");           // the current row; -1 for a list of every row
     QTest::addColumn<QString>("codeField"); // the field of that row shown on the first page
     QTest::addColumn<QStringList>("texts");
 
@@ -261,11 +259,11 @@ void TstCatalogue::windowTemplates_data()
         << u"select * from t_WXrec Where (1=1) Order By F_WXdate,F_XFdate "_s << -1
         << u"F_SETcode"_s << QStringList{u"设备维修统计表"_s, period};
     QTest::newRow("transfer statistics")
-        << u"frDBdetailTj.fr3"_s << u"select * from t_DBrec Where (1=1) Order By F_DBdate "_s
-        << -1 << u"F_SETcode"_s << QStringList{u"设备调拨统计表"_s, period};
+        << u"frDBdetailTj.fr3"_s << u"select * from t_DBrec Where (1=1) Order By F_DBdate "_s << -1
+        << u"F_SETcode"_s << QStringList{u"设备调拨统计表"_s, period};
     QTest::newRow("acceptance statistics")
-        << u"frYSdetailTj.fr3"_s << u"select * from t_YSrec Where (1=1) Order By F_YSdate "_s
-        << -1 << u"F_SETcode"_s << QStringList{u"设备验收统计表"_s, period};
+        << u"frYSdetailTj.fr3"_s << u"select * from t_YSrec Where (1=1) Order By F_YSdate "_s << -1
+        << u"F_SETcode"_s << QStringList{u"设备验收统计表"_s, period};
     QTest::newRow("analysis")
         << u"frStatFx.fr3"_s
         << u"select F_useDept as F_name,count(*) as F_num,sum(F_OriginValue) as F_OriginValue, "
@@ -403,8 +401,8 @@ void TstCatalogue::reportManager()
     QCOMPARE(windows.previews, 1);
     QVERIFY(windows.pages.value(0).contains(u"设备分类统计表"_s));
     manager.findChild<QPushButton*>(u"Button3"_s)->click();
-    QCOMPARE(windows.designed, QStringList{u"报表设计 - "_s + reports::templatePath(
-                                               entry(u"frSetTypeList.fr3"_s))});
+    QCOMPARE(windows.designed,
+             QStringList{u"报表设计 - "_s + reports::templatePath(entry(u"frSetTypeList.fr3"_s))});
     QCOMPARE(reports::boundDM(), &m_dm->QryMain);
     QVERIFY(m_dm->QryMain.sql().endsWith(u"order by F_type"_s));
 

@@ -93,8 +93,8 @@ void setPicker(widgets::DateTickEdit* picker, std::optional<QDate> date)
 }
 
 // Sets the controls (each change of a date picker runs the statement, as a user's would).
-void setCriteria(TfrmCltStatCx& w, int grouping, std::optional<QDate> from,
-                 std::optional<QDate> to, bool includeDisabled)
+void setCriteria(TfrmCltStatCx& w, int grouping, std::optional<QDate> from, std::optional<QDate> to,
+                 bool includeDisabled)
 {
     w.CheckBox1->setChecked(includeDisabled);
     setPicker(w.dtpfromDate, from);
@@ -260,9 +260,8 @@ void TstStatistics::groups_data()
 
     const std::optional<QDate> none;
     // Equipment without a start-of-use date falls outside a range with a from-date only.
-    QTest::newRow("category, both dates")
-        << 0 << std::optional(MayFirst) << std::optional(MayLast) << false
-        << QStringList{u"\\机械\\泵类:2"_s};
+    QTest::newRow("category, both dates") << 0 << std::optional(MayFirst) << std::optional(MayLast)
+                                          << false << QStringList{u"\\机械\\泵类:2"_s};
     QTest::newRow("category, no dates: a sub-category is a group of its own")
         << 0 << none << none << false
         << QStringList{u"\\机床:1"_s, u"\\机械:1"_s, u"\\机械\\泵类:2"_s};
@@ -343,14 +342,14 @@ void TstStatistics::footerTotals()
     const QStringList footers{w->DBGridEh1->footerText(0), w->DBGridEh1->footerText(1),
                               w->DBGridEh1->footerText(2), w->DBGridEh1->footerText(3),
                               w->DBGridEh1->footerText(4)};
-    QCOMPARE(footers, (QStringList{u"合  计"_s, u"5"_s, u"4,050.50"_s, u"160.00"_s,
-                                   u"4,210.50"_s}));
+    QCOMPARE(footers,
+             (QStringList{u"合  计"_s, u"5"_s, u"4,050.50"_s, u"160.00"_s, u"4,210.50"_s}));
     // Each total is the sum of the groups as the grid shows them.
     for (int column = 1; column < 5; ++column) {
         double sum = 0;
         for (int row = 0; row < w->QryTable->recordCount(); ++row)
-            sum += w->QryTable->cell(row, w->QryTable->fieldIndex(
-                                              w->DBGridEh1->column(column).fieldName))
+            sum += w->QryTable
+                       ->cell(row, w->QryTable->fieldIndex(w->DBGridEh1->column(column).fieldName))
                        .asFloat();
         QCOMPARE(footers.at(column),
                  grid::formatValue(sum, w->DBGridEh1->column(column).displayFormat));
@@ -454,7 +453,8 @@ void TstStatistics::printsThePageShown()
     int chartPages = 0;
     widgets::ScopedModalHandler handler([&](QDialog& dialog) {
         auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog);
-        dialogs.append(preview ? u"preview"_s : QString::fromLatin1(dialog.metaObject()->className()));
+        dialogs.append(preview ? u"preview"_s
+                               : QString::fromLatin1(dialog.metaObject()->className()));
         if (preview && w->PageControl1->currentIndex() == 0) {
             auto* pages = preview->findChild<QPrintPreviewWidget*>();
             pages->updatePreview(); // draws the chart onto the printer's pages
@@ -508,8 +508,8 @@ void TstStatistics::templatePrint()
     setCriteria(*w, 0, MayFirst, MayLast, false);
     w->Button1->click();
     QCOMPARE(previews, 1);
-    QCOMPARE(texts, (QStringList{u"设备类型/设备数据分析图"_s, u"设备类型"_s,
-                                 u"\\机械\\泵类"_s, u"2"_s}));
+    QCOMPARE(texts,
+             (QStringList{u"设备类型/设备数据分析图"_s, u"设备类型"_s, u"\\机械\\泵类"_s, u"2"_s}));
 }
 
 void TstStatistics::templateMissing()

@@ -29,7 +29,7 @@ bool cornersTransparent(const QImage& image)
 {
     const int r = image.width() - 1, b = image.height() - 1;
     return qAlpha(image.pixel(0, 0)) == 0 && qAlpha(image.pixel(r, 0)) == 0
-        && qAlpha(image.pixel(0, b)) == 0 && qAlpha(image.pixel(r, b)) == 0;
+           && qAlpha(image.pixel(0, b)) == 0 && qAlpha(image.pixel(r, b)) == 0;
 }
 
 // Pictures whose size the windows lay out around; every icon is drawn on a 32 x 32 canvas.
@@ -60,14 +60,50 @@ void TstResources::initTestCase()
 void TstResources::namedIconRenders_data()
 {
     QTest::addColumn<QString>("name");
-    const char* names[] = {
-        "relogin", "add", "copy", "edit", "delete", "maintenance", "transfer", "acceptance",
-        "sort", "print", "close", "rename", "export", "find", "advanced-find", "columns",
-        "save-grid", "refresh", "company", "password", "users", "options", "category",
-        "department", "report-design", "statistics", "import", "clear-data", "backup", "compact",
-        "connect", "calculator", "notepad", "help", "nav-toggle", "detail-accessories",
-        "detail-pictures", "detail-documents", "detail-remarks", "tree-root", "tree-branch",
-        "tree-leaf", "tree-leaf-open", "app"};
+    const char* names[] = {"relogin",
+                           "add",
+                           "copy",
+                           "edit",
+                           "delete",
+                           "maintenance",
+                           "transfer",
+                           "acceptance",
+                           "sort",
+                           "print",
+                           "close",
+                           "rename",
+                           "export",
+                           "find",
+                           "advanced-find",
+                           "columns",
+                           "save-grid",
+                           "refresh",
+                           "company",
+                           "password",
+                           "users",
+                           "options",
+                           "category",
+                           "department",
+                           "report-design",
+                           "statistics",
+                           "import",
+                           "clear-data",
+                           "backup",
+                           "compact",
+                           "connect",
+                           "calculator",
+                           "notepad",
+                           "help",
+                           "nav-toggle",
+                           "detail-accessories",
+                           "detail-pictures",
+                           "detail-documents",
+                           "detail-remarks",
+                           "tree-root",
+                           "tree-branch",
+                           "tree-leaf",
+                           "tree-leaf-open",
+                           "app"};
     for (const char* name : names)
         QTest::newRow(name) << QString::fromLatin1(name);
 }

@@ -44,9 +44,8 @@ void TstReader::readsBothFormats()
     QVERIFY2(reader.readSheet(u"设备清单"_s, sheet), qPrintable(reader.errorText()));
     QCOMPARE(sheet.name, u"设备清单"_s);
     // Empty and repeated headings come back as they are.
-    QCOMPARE(sheet.columnNames,
-             (QStringList{u"编号"_s, u"名称"_s, u"价值"_s, u"购置日期"_s, u"备注"_s, QString(),
-                          u"名称"_s}));
+    QCOMPARE(sheet.columnNames, (QStringList{u"编号"_s, u"名称"_s, u"价值"_s, u"购置日期"_s,
+                                             u"备注"_s, QString(), u"名称"_s}));
     QCOMPARE(sheet.rows.size(), 3);
     const QList<sheet::Cell>& first = sheet.rows.at(0);
     QCOMPARE(eqtest::describeCells(first).mid(0, 4),
@@ -109,8 +108,7 @@ void TstReader::handWrittenParts()
     QCOMPARE(sheet.rows.size(), 4);
     QCOMPARE(eqtest::describeCells(sheet.rows.at(0)),
              (QStringList{u"B:TRUE"_s, u"E:#N/A"_s, u"t:12:00:00"_s, u"D:1904-01-01"_s}));
-    QCOMPARE(sheet.rows.at(0).at(3).numberFormat,
-             u"[$-804]yyyy\"年\"m\"月\"d\"日\""_s);
+    QCOMPARE(sheet.rows.at(0).at(3).numberFormat, u"[$-804]yyyy\"年\"m\"月\"d\"日\""_s);
     QCOMPARE(eqtest::describeCells(sheet.rows.at(1)), QStringList(4, u":"_s));
     // Formulas give their last result.
     QCOMPARE(eqtest::describeCells(sheet.rows.at(2)),

@@ -19,17 +19,17 @@ void TstWriter::sheetNames_data()
     QTest::addColumn<QStringList>("taken");
     QTest::addColumn<QString>("expected");
     QTest::newRow("plain") << u"设备管理资料"_s << QStringList() << u"设备管理资料"_s;
-    QTest::newRow("refused characters") << u"a[b]c:d*e?f/g\\h"_s << QStringList()
-                                        << u"a_b_c_d_e_f_g_h"_s;
+    QTest::newRow("refused characters")
+        << u"a[b]c:d*e?f/g\\h"_s << QStringList() << u"a_b_c_d_e_f_g_h"_s;
     QTest::newRow("too long") << u"设备"_s.repeated(20) << QStringList()
                               << u"设备"_s.repeated(15) + u"设"_s;
     QTest::newRow("apostrophes") << u"'报表'"_s << QStringList() << u"报表"_s;
     QTest::newRow("empty") << QString() << QStringList() << u"Sheet1"_s;
     QTest::newRow("taken without case") << u"List"_s << QStringList{u"list"_s} << u"List (2)"_s;
-    QTest::newRow("taken twice, long") << u"设备"_s.repeated(20)
-                                       << QStringList{u"设备"_s.repeated(15) + u"设"_s,
-                                                      u"设备"_s.repeated(13) + u"设 (2)"_s}
-                                       << u"设备"_s.repeated(13) + u"设 (3)"_s;
+    QTest::newRow("taken twice, long")
+        << u"设备"_s.repeated(20)
+        << QStringList{u"设备"_s.repeated(15) + u"设"_s, u"设备"_s.repeated(13) + u"设 (2)"_s}
+        << u"设备"_s.repeated(13) + u"设 (3)"_s;
 }
 
 void TstWriter::sheetNames()

@@ -1,7 +1,7 @@
 #include "tst_dblink.h"
 
-#include "dbconnsettings.h"
 #include "corva.h"
+#include "dbconnsettings.h"
 #include "dblinkdialog.h"
 #include "inifile.h"
 #include "scriptedmessages.h"
@@ -39,10 +39,14 @@ void TstDblink::settingsRoundTrip_data()
     QTest::addColumn<QString>("driver");
     QTest::addColumn<QString>("password");
 
-    QTest::newRow("sqlite, no password") << "sqlite" << "";
-    QTest::newRow("postgres") << "postgres" << "pg secret";
-    QTest::newRow("sqlserver, chinese password") << "sqlserver" << "管理员 密码";
-    QTest::newRow("password with equals and quotes") << "postgres" << "a='b'=\"c\"";
+    QTest::newRow("sqlite, no password") << "sqlite"
+                                         << "";
+    QTest::newRow("postgres") << "postgres"
+                              << "pg secret";
+    QTest::newRow("sqlserver, chinese password") << "sqlserver"
+                                                 << "管理员 密码";
+    QTest::newRow("password with equals and quotes") << "postgres"
+                                                     << "a='b'=\"c\"";
 }
 
 void TstDblink::settingsRoundTrip()
@@ -98,8 +102,8 @@ void TstDblink::dialogPrefillsAndSaves()
     QCOMPARE(edtPassword->text(), QStringLiteral("老密码"));
     QCOMPARE(edtPassword->echoMode(), QLineEdit::Password);
 
-    const QList<QWidget*> order{cbbDriver, edtServer, edtDatabase, edtUser, edtPassword, btnOK,
-                                btnCancel};
+    const QList<QWidget*> order{cbbDriver,   edtServer, edtDatabase, edtUser,
+                                edtPassword, btnOK,     btnCancel};
     for (qsizetype i = 0; i + 1 < order.size(); ++i) {
         QWidget* next = order[i]->nextInFocusChain();
         while (next->focusPolicy() == Qt::NoFocus)
@@ -115,8 +119,8 @@ void TstDblink::dialogPrefillsAndSaves()
 
     corva::ScriptedMessages messages;
     btnOK->click();
-    QCOMPARE(messages.log(),
-             (QList<corva::ShownMessage>{{QStringLiteral("连接设置已保存。"), corva::Information}}));
+    QCOMPARE(messages.log(), (QList<corva::ShownMessage>{
+                                 {QStringLiteral("连接设置已保存。"), corva::Information}}));
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 
     const app::IniFile ini(configPath());
@@ -143,11 +147,14 @@ void TstDblink::commandLine_data()
                                              QStringLiteral("127.0.0.1"),
                                              QStringLiteral("--password"),
                                              QStringLiteral("pg 密码")}
-                              << 0 << "postgres" << "pg 密码";
-    QTest::newRow("password only") << QStringList{QStringLiteral("--password"), QString()} << 0
-                                   << "sqlite" << "";
+                              << 0 << "postgres"
+                              << "pg 密码";
+    QTest::newRow("password only")
+        << QStringList{QStringLiteral("--password"), QString()} << 0 << "sqlite"
+        << "";
     QTest::newRow("unknown driver")
-        << QStringList{QStringLiteral("--driver"), QStringLiteral("oracle")} << 2 << "" << "";
+        << QStringList{QStringLiteral("--driver"), QStringLiteral("oracle")} << 2 << ""
+        << "";
 }
 
 void TstDblink::commandLine()
@@ -157,8 +164,8 @@ void TstDblink::commandLine()
     QFETCH(QString, driver);
     QFETCH(QString, password);
 
-    const QString program = QDir(QCoreApplication::applicationDirPath())
-                                .filePath(QStringLiteral("dblink"));
+    const QString program =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("dblink"));
     QVERIFY2(QFile::exists(program), qPrintable(program));
     QProcess process;
     process.start(program, arguments + QStringList{QStringLiteral("--config"), configPath()});

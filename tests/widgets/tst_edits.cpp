@@ -25,8 +25,7 @@ struct FocusWindow
     QWidget window;
     QLineEdit* other = nullptr;
 
-    template <typename W>
-    W* add(W* widget)
+    template <typename W> W* add(W* widget)
     {
         if (window.layout() == nullptr)
             new QVBoxLayout(&window);

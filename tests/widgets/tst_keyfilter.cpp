@@ -44,8 +44,7 @@ struct Editor
         keys->setOnSave([this] { ++saves; });
     }
 
-    template <typename W>
-    W* add(W* widget, const QString& name)
+    template <typename W> W* add(W* widget, const QString& name)
     {
         widget->setObjectName(name);
         layout->addWidget(widget);
@@ -86,8 +85,8 @@ void TstKeyFilter::enter_data()
 
     const int none = Qt::NoModifier;
     QTest::newRow("line edit") << u"edtCode"_s << int(Qt::Key_Return) << none << u"edtName"_s;
-    QTest::newRow("keypad Enter")
-        << u"edtCode"_s << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << u"edtName"_s;
+    QTest::newRow("keypad Enter") << u"edtCode"_s << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
+                                  << u"edtName"_s;
     // A date edit walks its own sections on Tab; Enter still leaves the control.
     QTest::newRow("date edit") << u"dtpDate"_s << int(Qt::Key_Return) << none << u"cePrice"_s;
     QTest::newRow("number edit") << u"cePrice"_s << int(Qt::Key_Return) << none << u"cbbStatus"_s;

@@ -9,15 +9,14 @@
 namespace dblink {
 
 DbLinkDialog::DbLinkDialog(QString configPath, QWidget* parent)
-    : QDialog(parent)
-    , m_ui(std::make_unique<Ui::DbLinkDialog>())
-    , m_configPath(std::move(configPath))
+    : QDialog(parent),
+      m_ui(std::make_unique<Ui::DbLinkDialog>()),
+      m_configPath(std::move(configPath))
 {
     m_ui->setupUi(this);
     connect(m_ui->btnOK, &QPushButton::clicked, this, &DbLinkDialog::btnOKClick);
     connect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->cbbDriver, &QComboBox::currentIndexChanged, this,
-            &DbLinkDialog::cbbDriverChange);
+    connect(m_ui->cbbDriver, &QComboBox::currentIndexChanged, this, &DbLinkDialog::cbbDriverChange);
     load();
     cbbDriverChange();
 }

@@ -62,8 +62,7 @@ int writeFromOptions(const QCommandLineParser& parser, const Options& options,
         settings.driver = app::DbConnSettings::normalizedDriver(wanted);
         if (settings.driver.isEmpty()) {
             err << QStringLiteral("dblink: unknown driver \"%1\" (use %2)\n")
-                       .arg(wanted,
-                            app::DbConnSettings::drivers().join(QStringLiteral(", ")));
+                       .arg(wanted, app::DbConnSettings::drivers().join(QStringLiteral(", ")));
             return 2;
         }
     }
@@ -85,9 +84,9 @@ int writeFromOptions(const QCommandLineParser& parser, const Options& options,
     const QString section = QStringLiteral("DBconn");
     out << QDir::toNativeSeparators(configPath) << u'\n';
     out << u'[' << section << u']' << u'\n';
-    for (const QString& key : {QStringLiteral("driver"), QStringLiteral("server"),
-                              QStringLiteral("Database"), QStringLiteral("user"),
-                              QStringLiteral("password")})
+    for (const QString& key :
+         {QStringLiteral("driver"), QStringLiteral("server"), QStringLiteral("Database"),
+          QStringLiteral("user"), QStringLiteral("password")})
         out << key << u'=' << config.readString(section, key) << u'\n';
     return 0;
 }
@@ -118,8 +117,8 @@ int main(int argc, char** argv)
         }
         if (parser.isSet(help))
             parser.showHelp(0);
-        const QString configPath = parser.isSet(options.config) ? parser.value(options.config)
-                                                                : app::ConfigPath();
+        const QString configPath =
+            parser.isSet(options.config) ? parser.value(options.config) : app::ConfigPath();
         return writeFromOptions(parser, options, configPath);
     }
 
@@ -128,8 +127,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("dblink"));
     const QString caption = QStringLiteral("连接网络数据库");
     corva::SetMessageTitle(caption);
-    const QString configPath = parser.isSet(options.config) ? parser.value(options.config)
-                                                            : app::ConfigPath();
+    const QString configPath =
+        parser.isSet(options.config) ? parser.value(options.config) : app::ConfigPath();
     dblink::DbLinkDialog dialog(configPath);
     corva::DispFormPos(&dialog, 0);
     dialog.exec();

@@ -36,16 +36,14 @@ struct OutlineEntry
 const QList<OutlineEntry>& categoryOutline()
 {
     static const QList<OutlineEntry> outline{
-        {1, u"生产设备"_s},     {2, u"数控机床"_s},     {3, u"立式加工中心"_s},
-        {3, u"数控车床"_s},     {3, u"数控磨床"_s},     {2, u"通用机床"_s},
-        {3, u"普通车床"_s},     {3, u"摇臂钻床"_s},     {2, u"起重设备"_s},
-        {3, u"桥式起重机"_s},   {3, u"电动葫芦"_s},     {1, u"动力设备"_s},
-        {2, u"空压机"_s},       {2, u"变压器"_s},       {2, u"锅炉"_s},
-        {1, u"检测仪器"_s},     {2, u"理化分析"_s},     {3, u"光谱仪"_s},
-        {3, u"硬度计"_s},       {2, u"计量器具"_s},     {3, u"三坐标测量机"_s},
-        {1, u"办公设备"_s},     {2, u"计算机"_s},       {3, u"台式电脑"_s},
-        {3, u"笔记本电脑"_s},   {2, u"打印复印"_s},     {1, u"运输车辆"_s},
-        {2, u"叉车"_s},         {2, u"货车"_s},
+        {1, u"生产设备"_s},     {2, u"数控机床"_s},   {3, u"立式加工中心"_s}, {3, u"数控车床"_s},
+        {3, u"数控磨床"_s},     {2, u"通用机床"_s},   {3, u"普通车床"_s},     {3, u"摇臂钻床"_s},
+        {2, u"起重设备"_s},     {3, u"桥式起重机"_s}, {3, u"电动葫芦"_s},     {1, u"动力设备"_s},
+        {2, u"空压机"_s},       {2, u"变压器"_s},     {2, u"锅炉"_s},         {1, u"检测仪器"_s},
+        {2, u"理化分析"_s},     {3, u"光谱仪"_s},     {3, u"硬度计"_s},       {2, u"计量器具"_s},
+        {3, u"三坐标测量机"_s}, {1, u"办公设备"_s},   {2, u"计算机"_s},       {3, u"台式电脑"_s},
+        {3, u"笔记本电脑"_s},   {2, u"打印复印"_s},   {1, u"运输车辆"_s},     {2, u"叉车"_s},
+        {2, u"货车"_s},
     };
     return outline;
 }
@@ -53,12 +51,10 @@ const QList<OutlineEntry>& categoryOutline()
 const QList<OutlineEntry>& departmentOutline()
 {
     static const QList<OutlineEntry> outline{
-        {1, u"总经理办公室"_s}, {1, u"生产部"_s},       {2, u"机加工车间"_s},
-        {3, u"数控班组"_s},     {3, u"普通机加班组"_s}, {2, u"装配车间"_s},
-        {2, u"热处理车间"_s},   {1, u"设备动力部"_s},   {2, u"维修班"_s},
-        {2, u"动力站"_s},       {1, u"质量部"_s},       {2, u"理化实验室"_s},
-        {2, u"计量室"_s},       {1, u"技术中心"_s},     {1, u"财务部"_s},
-        {1, u"仓储物流部"_s},
+        {1, u"总经理办公室"_s}, {1, u"生产部"_s},   {2, u"机加工车间"_s}, {3, u"数控班组"_s},
+        {3, u"普通机加班组"_s}, {2, u"装配车间"_s}, {2, u"热处理车间"_s}, {1, u"设备动力部"_s},
+        {2, u"维修班"_s},       {2, u"动力站"_s},   {1, u"质量部"_s},     {2, u"理化实验室"_s},
+        {2, u"计量室"_s},       {1, u"技术中心"_s}, {1, u"财务部"_s},     {1, u"仓储物流部"_s},
     };
     return outline;
 }
@@ -81,53 +77,168 @@ struct EquipmentKind
 const QList<EquipmentKind>& equipmentKinds()
 {
     static const QList<EquipmentKind> kinds{
-        {u"立式加工中心"_s, {u"立式加工中心"_s}, {u"VMC850"_s, u"VMC1060"_s, u"VMC1270"_s},
-         {u"沈阳机床股份有限公司"_s, u"大连机床集团有限责任公司"_s}, u"台"_s, 280000, 650000,
-         u"生产部"_s, 6},
-        {u"数控车床"_s, {u"数控车床"_s, u"数控卧式车床"_s}, {u"CK6140"_s, u"CK6150"_s, u"CAK6163"_s},
-         {u"沈阳机床股份有限公司"_s, u"宝鸡机床集团有限公司"_s}, u"台"_s, 90000, 260000,
-         u"生产部"_s, 8},
-        {u"数控磨床"_s, {u"数控外圆磨床"_s, u"数控平面磨床"_s}, {u"MK1320"_s, u"MK7150"_s},
-         {u"上海机床厂有限公司"_s, u"杭州机床集团有限公司"_s}, u"台"_s, 150000, 420000,
-         u"生产部"_s, 4},
-        {u"普通车床"_s, {u"普通车床"_s}, {u"CA6140"_s, u"C6132"_s, u"CW6163"_s},
-         {u"大连机床集团有限责任公司"_s, u"沈阳机床股份有限公司"_s}, u"台"_s, 35000, 80000,
-         u"生产部"_s, 7},
-        {u"摇臂钻床"_s, {u"摇臂钻床"_s}, {u"Z3040"_s, u"Z3050"_s}, {u"中捷机床有限公司"_s},
-         u"台"_s, 25000, 60000, u"生产部"_s, 4},
-        {u"桥式起重机"_s, {u"桥式起重机"_s, u"电动单梁起重机"_s}, {u"QD10t-22.5m"_s, u"LD5t-16.5m"_s},
-         {u"河南卫华重型机械股份有限公司"_s, u"太原重工股份有限公司"_s}, u"台"_s, 120000, 300000,
-         u"生产部"_s, 3},
-        {u"电动葫芦"_s, {u"电动葫芦"_s}, {u"CD1 2t"_s, u"MD1 5t"_s},
-         {u"河南卫华重型机械股份有限公司"_s}, u"台"_s, 5000, 15000, u"生产部"_s, 4},
-        {u"空压机"_s, {u"螺杆式空压机"_s}, {u"GA37"_s, u"GA75"_s, u"LU55"_s},
-         {u"阿特拉斯·科普柯(无锡)压缩机有限公司"_s, u"上海复盛实业有限公司"_s}, u"台"_s, 60000,
-         180000, u"设备动力部"_s, 3},
-        {u"变压器"_s, {u"干式变压器"_s}, {u"SCB11-800kVA"_s, u"SCB11-1250kVA"_s},
-         {u"特变电工股份有限公司"_s, u"中国西电电气股份有限公司"_s}, u"台"_s, 150000, 300000,
-         u"设备动力部"_s, 2},
-        {u"锅炉"_s, {u"燃气蒸汽锅炉"_s}, {u"WNS2-1.25-Q"_s, u"WNS4-1.25-Q"_s},
-         {u"江苏双良锅炉有限公司"_s}, u"台"_s, 200000, 500000, u"设备动力部"_s, 1},
-        {u"光谱仪"_s, {u"直读光谱仪"_s}, {u"PDA-7000"_s, u"OES-8000"_s},
-         {u"岛津企业管理(中国)有限公司"_s, u"钢研纳克检测技术股份有限公司"_s}, u"台"_s, 400000,
-         900000, u"质量部"_s, 1},
-        {u"硬度计"_s, {u"洛氏硬度计"_s, u"布氏硬度计"_s}, {u"HR-150A"_s, u"HB-3000"_s},
-         {u"莱州华银试验仪器有限公司"_s}, u"台"_s, 5000, 30000, u"质量部"_s, 3},
-        {u"三坐标测量机"_s, {u"三坐标测量机"_s}, {u"Global 07.10.07"_s, u"Micro-Hite 3D"_s},
-         {u"海克斯康测量技术(青岛)有限公司"_s}, u"台"_s, 500000, 1200000, u"质量部"_s, 1},
-        {u"台式电脑"_s, {u"台式电脑"_s}, {u"启天M428"_s, u"ThinkCentre M720"_s, u"OptiPlex 3080"_s},
-         {u"联想(北京)有限公司"_s, u"戴尔(中国)有限公司"_s}, u"台"_s, 4000, 8000, QString(), 12},
-        {u"笔记本电脑"_s, {u"笔记本电脑"_s}, {u"ThinkPad E14"_s, u"ProBook 440"_s},
-         {u"联想(北京)有限公司"_s, u"惠普贸易(上海)有限公司"_s}, u"台"_s, 5000, 9000, QString(), 8},
-        {u"打印复印"_s, {u"激光打印机"_s, u"数码复印机"_s}, {u"LaserJet M403d"_s, u"MX-M3158N"_s},
-         {u"惠普贸易(上海)有限公司"_s, u"夏普商贸(中国)有限公司"_s}, u"台"_s, 2000, 30000,
-         QString(), 6},
-        {u"叉车"_s, {u"电动叉车"_s, u"内燃叉车"_s}, {u"CPD20"_s, u"CPCD30"_s},
-         {u"杭叉集团股份有限公司"_s, u"安徽合力股份有限公司"_s}, u"辆"_s, 80000, 150000,
-         u"仓储物流部"_s, 3},
-        {u"货车"_s, {u"轻型厢式货车"_s, u"重型载货汽车"_s}, {u"HOWO T5G"_s, u"解放J6F"_s},
-         {u"中国重型汽车集团有限公司"_s, u"一汽解放汽车有限公司"_s}, u"辆"_s, 120000, 400000,
-         u"仓储物流部"_s, 2},
+        {u"立式加工中心"_s,
+         {u"立式加工中心"_s},
+         {u"VMC850"_s, u"VMC1060"_s, u"VMC1270"_s},
+         {u"沈阳机床股份有限公司"_s, u"大连机床集团有限责任公司"_s},
+         u"台"_s,
+         280000,
+         650000,
+         u"生产部"_s,
+         6},
+        {u"数控车床"_s,
+         {u"数控车床"_s, u"数控卧式车床"_s},
+         {u"CK6140"_s, u"CK6150"_s, u"CAK6163"_s},
+         {u"沈阳机床股份有限公司"_s, u"宝鸡机床集团有限公司"_s},
+         u"台"_s,
+         90000,
+         260000,
+         u"生产部"_s,
+         8},
+        {u"数控磨床"_s,
+         {u"数控外圆磨床"_s, u"数控平面磨床"_s},
+         {u"MK1320"_s, u"MK7150"_s},
+         {u"上海机床厂有限公司"_s, u"杭州机床集团有限公司"_s},
+         u"台"_s,
+         150000,
+         420000,
+         u"生产部"_s,
+         4},
+        {u"普通车床"_s,
+         {u"普通车床"_s},
+         {u"CA6140"_s, u"C6132"_s, u"CW6163"_s},
+         {u"大连机床集团有限责任公司"_s, u"沈阳机床股份有限公司"_s},
+         u"台"_s,
+         35000,
+         80000,
+         u"生产部"_s,
+         7},
+        {u"摇臂钻床"_s,
+         {u"摇臂钻床"_s},
+         {u"Z3040"_s, u"Z3050"_s},
+         {u"中捷机床有限公司"_s},
+         u"台"_s,
+         25000,
+         60000,
+         u"生产部"_s,
+         4},
+        {u"桥式起重机"_s,
+         {u"桥式起重机"_s, u"电动单梁起重机"_s},
+         {u"QD10t-22.5m"_s, u"LD5t-16.5m"_s},
+         {u"河南卫华重型机械股份有限公司"_s, u"太原重工股份有限公司"_s},
+         u"台"_s,
+         120000,
+         300000,
+         u"生产部"_s,
+         3},
+        {u"电动葫芦"_s,
+         {u"电动葫芦"_s},
+         {u"CD1 2t"_s, u"MD1 5t"_s},
+         {u"河南卫华重型机械股份有限公司"_s},
+         u"台"_s,
+         5000,
+         15000,
+         u"生产部"_s,
+         4},
+        {u"空压机"_s,
+         {u"螺杆式空压机"_s},
+         {u"GA37"_s, u"GA75"_s, u"LU55"_s},
+         {u"阿特拉斯·科普柯(无锡)压缩机有限公司"_s, u"上海复盛实业有限公司"_s},
+         u"台"_s,
+         60000,
+         180000,
+         u"设备动力部"_s,
+         3},
+        {u"变压器"_s,
+         {u"干式变压器"_s},
+         {u"SCB11-800kVA"_s, u"SCB11-1250kVA"_s},
+         {u"特变电工股份有限公司"_s, u"中国西电电气股份有限公司"_s},
+         u"台"_s,
+         150000,
+         300000,
+         u"设备动力部"_s,
+         2},
+        {u"锅炉"_s,
+         {u"燃气蒸汽锅炉"_s},
+         {u"WNS2-1.25-Q"_s, u"WNS4-1.25-Q"_s},
+         {u"江苏双良锅炉有限公司"_s},
+         u"台"_s,
+         200000,
+         500000,
+         u"设备动力部"_s,
+         1},
+        {u"光谱仪"_s,
+         {u"直读光谱仪"_s},
+         {u"PDA-7000"_s, u"OES-8000"_s},
+         {u"岛津企业管理(中国)有限公司"_s, u"钢研纳克检测技术股份有限公司"_s},
+         u"台"_s,
+         400000,
+         900000,
+         u"质量部"_s,
+         1},
+        {u"硬度计"_s,
+         {u"洛氏硬度计"_s, u"布氏硬度计"_s},
+         {u"HR-150A"_s, u"HB-3000"_s},
+         {u"莱州华银试验仪器有限公司"_s},
+         u"台"_s,
+         5000,
+         30000,
+         u"质量部"_s,
+         3},
+        {u"三坐标测量机"_s,
+         {u"三坐标测量机"_s},
+         {u"Global 07.10.07"_s, u"Micro-Hite 3D"_s},
+         {u"海克斯康测量技术(青岛)有限公司"_s},
+         u"台"_s,
+         500000,
+         1200000,
+         u"质量部"_s,
+         1},
+        {u"台式电脑"_s,
+         {u"台式电脑"_s},
+         {u"启天M428"_s, u"ThinkCentre M720"_s, u"OptiPlex 3080"_s},
+         {u"联想(北京)有限公司"_s, u"戴尔(中国)有限公司"_s},
+         u"台"_s,
+         4000,
+         8000,
+         QString(),
+         12},
+        {u"笔记本电脑"_s,
+         {u"笔记本电脑"_s},
+         {u"ThinkPad E14"_s, u"ProBook 440"_s},
+         {u"联想(北京)有限公司"_s, u"惠普贸易(上海)有限公司"_s},
+         u"台"_s,
+         5000,
+         9000,
+         QString(),
+         8},
+        {u"打印复印"_s,
+         {u"激光打印机"_s, u"数码复印机"_s},
+         {u"LaserJet M403d"_s, u"MX-M3158N"_s},
+         {u"惠普贸易(上海)有限公司"_s, u"夏普商贸(中国)有限公司"_s},
+         u"台"_s,
+         2000,
+         30000,
+         QString(),
+         6},
+        {u"叉车"_s,
+         {u"电动叉车"_s, u"内燃叉车"_s},
+         {u"CPD20"_s, u"CPCD30"_s},
+         {u"杭叉集团股份有限公司"_s, u"安徽合力股份有限公司"_s},
+         u"辆"_s,
+         80000,
+         150000,
+         u"仓储物流部"_s,
+         3},
+        {u"货车"_s,
+         {u"轻型厢式货车"_s, u"重型载货汽车"_s},
+         {u"HOWO T5G"_s, u"解放J6F"_s},
+         {u"中国重型汽车集团有限公司"_s, u"一汽解放汽车有限公司"_s},
+         u"辆"_s,
+         120000,
+         400000,
+         u"仓储物流部"_s,
+         2},
     };
     return kinds;
 }
@@ -175,14 +286,15 @@ const QList<std::pair<QString, QStringList>>& codeLists()
 {
     static const QList<std::pair<QString, QStringList>> lists{
         {u"usedept"_s,
-         {u"总经理办公室"_s, u"生产部"_s, u"设备动力部"_s, u"质量部"_s, u"技术中心"_s,
-          u"财务部"_s, u"仓储物流部"_s}},
+         {u"总经理办公室"_s, u"生产部"_s, u"设备动力部"_s, u"质量部"_s, u"技术中心"_s, u"财务部"_s,
+          u"仓储物流部"_s}},
         {u"usestatus"_s, {u"在用"_s, u"闲置"_s, u"维修中"_s, u"报废"_s, u"借出"_s}},
         {u"useemp"_s,
          {u"张伟"_s, u"王芳"_s, u"李娜"_s, u"刘洋"_s, u"陈静"_s, u"杨磊"_s, u"赵强"_s, u"黄敏"_s,
           u"周杰"_s, u"吴霞"_s, u"徐刚"_s, u"孙丽"_s}},
         {u"operemp"_s, {u"马晓东"_s, u"朱红梅"_s, u"胡建国"_s}},
-        {u"unit"_s, {u"台"_s, u"套"_s, u"件"_s, u"个"_s, u"只"_s, u"辆"_s, u"块"_s, u"条"_s, u"组"_s}},
+        {u"unit"_s,
+         {u"台"_s, u"套"_s, u"件"_s, u"个"_s, u"只"_s, u"辆"_s, u"块"_s, u"条"_s, u"组"_s}},
         {u"filetype"_s,
          {u"使用说明书"_s, u"合格证"_s, u"保修卡"_s, u"验收报告"_s, u"图纸"_s, u"采购合同"_s}},
         {u"wxtype"_s, {u"日常保养"_s, u"故障维修"_s, u"定期检修"_s, u"大修"_s, u"更换配件"_s}},
@@ -216,8 +328,8 @@ QStringList placesOf(const QString& department)
         {u"质量部"_s, {u"质检楼一层"_s, u"理化实验室"_s, u"计量室"_s}},
         {u"仓储物流部"_s, {u"成品仓库"_s, u"原料仓库"_s, u"物流站台"_s}},
     };
-    return places.value(department, {u"综合楼201室"_s, u"综合楼305室"_s, u"综合楼412室"_s,
-                                     u"研发楼三层"_s});
+    return places.value(department,
+                        {u"综合楼201室"_s, u"综合楼305室"_s, u"综合楼412室"_s, u"研发楼三层"_s});
 }
 
 struct TreeNode
@@ -261,8 +373,7 @@ public:
 
     int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_gen); }
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(m_gen) < p; }
-    template <typename T>
-    const T& pick(const QList<T>& list)
+    template <typename T> const T& pick(const QList<T>& list)
     {
         return list[between(0, int(list.size()) - 1)];
     }
@@ -374,8 +485,8 @@ void Filler::trees()
     m_categories = buildTree(categoryOutline());
     m_departments = buildTree(departmentOutline());
     db::Params p;
-    for (const auto& [flag, nodes] : {std::pair{u"type"_s, &m_categories},
-                                      std::pair{u"depttype"_s, &m_departments}}) {
+    for (const auto& [flag, nodes] :
+         {std::pair{u"type"_s, &m_categories}, std::pair{u"depttype"_s, &m_departments}}) {
         p.set(u"flag"_s, flag);
         for (const TreeNode& node : *nodes) {
             p.set(u"code"_s, node.code);
@@ -427,8 +538,8 @@ void Filler::equipment(int count)
         u"经试运行72小时，运行平稳，同意验收。"_s,
     };
     static const QStringList remarks{
-        u"纳入重点设备管理"_s, u"每季度保养一次"_s, u"保修期三年"_s, u"特种设备，需定期年检"_s,
-        u"操作人员须持证上岗"_s,
+        u"纳入重点设备管理"_s,     u"每季度保养一次"_s,     u"保修期三年"_s,
+        u"特种设备，需定期年检"_s, u"操作人员须持证上岗"_s,
     };
     static const QStringList statuses = codeList(u"usestatus"_s);
     const std::vector<double> statusWeights{72, 10, 6, 5, 7};
@@ -450,8 +561,8 @@ void Filler::equipment(int count)
         Equipment e;
         e.bought = m_rnd.dateBetween(QDate(2008, 1, 1), AsOf.addDays(-90));
         e.begin = e.bought.addDays(m_rnd.between(3, 60));
-        e.code = u"SB-%1-%2"_s.arg(e.bought.year())
-                     .arg(++perYear[e.bought.year()], digits, 10, Zero);
+        e.code =
+            u"SB-%1-%2"_s.arg(e.bought.year()).arg(++perYear[e.bought.year()], digits, 10, Zero);
         e.name = m_rnd.pick(kind.names);
         e.department = dept.path;
         e.address = m_rnd.pick(placesOf(dept.top));
@@ -466,15 +577,14 @@ void Filler::equipment(int count)
         p.set(u"name"_s, e.name);
         p.set(u"type"_s, category.path);
         p.set(u"spec"_s, m_rnd.pick(kind.specs));
-        p.set(u"jscode"_s, m_rnd.chance(0.7)
-                               ? u"ZJ%1"_s.arg(m_rnd.between(10000000, 99999999))
-                               : QString());
+        p.set(u"jscode"_s,
+              m_rnd.chance(0.7) ? u"ZJ%1"_s.arg(m_rnd.between(10000000, 99999999)) : QString());
         p.set(u"factory"_s, m_rnd.pick(kind.makers));
         p.set(u"buildDate"_s, m_rnd.chance(0.1) ? EmptyDate : built);
-        p.set(u"buildCode"_s, m_rnd.chance(0.85)
-                                  ? u"%1%2"_s.arg(built.year())
-                                        .arg(m_rnd.between(1, 99999), 5, 10, Zero)
-                                  : QString());
+        p.set(u"buildCode"_s,
+              m_rnd.chance(0.85)
+                  ? u"%1%2"_s.arg(built.year()).arg(m_rnd.between(1, 99999), 5, 10, Zero)
+                  : QString());
         p.set(u"buyDate"_s, m_rnd.chance(0.05) ? EmptyDate : e.bought);
         p.set(u"originValue"_s, price * amount);
         p.set(u"beginDate"_s, e.begin);
@@ -527,7 +637,7 @@ void Filler::accessoriesAndDocuments()
                                      u"青岛"_s, u"杭州"_s, u"德国"_s, u"日本"_s};
     static const QStringList contents{
         u"设备主要技术参数及操作规程"_s, u"出厂检验记录及合格证明"_s, u"安装验收记录"_s,
-        u"保修条款及售后联系方式"_s, u"电气原理图及备件清单"_s,
+        u"保修条款及售后联系方式"_s,     u"电气原理图及备件清单"_s,
     };
     db::Params p;
     for (const Equipment& e : m_equipment) {
@@ -599,11 +709,12 @@ void Filler::repairs(int count)
         ":status)"_s;
     static const QStringList faults{
         u"主轴异响，加工精度下降"_s, u"液压系统漏油"_s, u"开机报警，伺服驱动故障"_s,
-        u"润滑不良，导轨磨损"_s, u"电气柜跳闸"_s, u"按计划进行定期保养"_s, u"显示屏无显示"_s,
+        u"润滑不良，导轨磨损"_s,     u"电气柜跳闸"_s,   u"按计划进行定期保养"_s,
+        u"显示屏无显示"_s,
     };
     static const QStringList repairsDone{
         u"更换主轴轴承，重新调整精度"_s, u"更换密封圈，补充液压油"_s, u"更换驱动模块，恢复正常"_s,
-        u"清洗润滑系统，修复导轨"_s, u"更换空气开关，检查线路"_s, u"完成保养，运行正常"_s,
+        u"清洗润滑系统，修复导轨"_s,     u"更换空气开关，检查线路"_s, u"完成保养，运行正常"_s,
     };
     db::Params p;
     for (int i = 0; i < count; ++i) {
@@ -699,8 +810,7 @@ DemoData::DemoData(int equipmentCount, std::uint32_t seed)
     : m_count(std::max(0, equipmentCount)),
       m_pictures(std::min(20, (m_count + 14) / 15)),
       m_seed(seed)
-{
-}
+{}
 
 DemoSummary DemoData::fill(db::Connection& connection)
 {

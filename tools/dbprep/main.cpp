@@ -50,9 +50,8 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(
         u"Creates the register database named in Config.ini, with its tables and seed rows."_s);
     const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption config(u"config"_s,
-                                    u"The Config.ini to read (default: beside dbprep)."_s,
-                                    u"path"_s);
+    const QCommandLineOption config(
+        u"config"_s, u"The Config.ini to read (default: beside dbprep)."_s, u"path"_s);
     const QCommandLineOption force(
         u"force"_s, u"Drop and recreate the register's tables when they exist (data is lost)."_s);
     const QCommandLineOption demo(u"demo"_s, u"Add a sample register."_s);
@@ -85,9 +84,9 @@ int main(int argc, char** argv)
         bool ok = false;
         options.count = parser.value(count).toInt(&ok);
         if (!ok || options.count < 0)
-            return finish(dbprep::BadUsage,
-                          u"dbprep: --count needs a whole number, not \"%1\""_s.arg(
-                              parser.value(count)));
+            return finish(
+                dbprep::BadUsage,
+                u"dbprep: --count needs a whole number, not \"%1\""_s.arg(parser.value(count)));
     }
 
     const QString configPath =
@@ -97,10 +96,10 @@ int main(int argc, char** argv)
     const app::IniFile ini(configPath);
     const auto settings = dbprep::settingsFromConfig(ini);
     if (!settings) {
-        return finish(dbprep::BadUsage,
-                      u"dbprep: %1: unknown driver \"%2\" (use sqlite, postgres or sqlserver)"_s
-                          .arg(QDir::toNativeSeparators(configPath),
-                               ini.readString(u"DBconn"_s, u"driver"_s)));
+        return finish(
+            dbprep::BadUsage,
+            u"dbprep: %1: unknown driver \"%2\" (use sqlite, postgres or sqlserver)"_s.arg(
+                QDir::toNativeSeparators(configPath), ini.readString(u"DBconn"_s, u"driver"_s)));
     }
 
     QElapsedTimer timer;

@@ -60,8 +60,7 @@ QString quotedSqlServerName(QString name)
 void createServerDatabase(const db::ConnectionSettings& settings)
 {
     db::ConnectionSettings maintenance = settings;
-    maintenance.database = settings.backend == db::Backend::Postgres ? u"postgres"_s
-                                                                     : u"master"_s;
+    maintenance.database = settings.backend == db::Backend::Postgres ? u"postgres"_s : u"master"_s;
     db::Connection server;
     server.open(maintenance);
     db::Dataset query(&server);
@@ -86,16 +85,16 @@ QString demoSummary(const DemoSummary& s)
 {
     return u"示例数据：设备类型 %1 个，部门 %2 个，代码 %3 条，设备 %4 台，配件 %5 条，"
            "文档 %6 份，图片 %7 张，维修记录 %8 条，调拨记录 %9 条，验收记录 %10 条。"_s
-        .arg(s.categories)
-        .arg(s.departments)
-        .arg(s.codes)
-        .arg(s.equipment)
-        .arg(s.accessories)
-        .arg(s.documents)
-        .arg(s.pictures)
-        .arg(s.repairs)
-        .arg(s.transfers)
-        .arg(s.acceptances);
+               .arg(s.categories)
+               .arg(s.departments)
+               .arg(s.codes)
+               .arg(s.equipment)
+               .arg(s.accessories)
+               .arg(s.documents)
+               .arg(s.pictures)
+               .arg(s.repairs)
+               .arg(s.transfers)
+               .arg(s.acceptances);
 }
 
 } // namespace
@@ -130,9 +129,9 @@ SetupOutcome prepareDatabase(const db::ConnectionSettings& settings, const Setup
         if (data::hasRegisterTables(connection)) {
             if (!options.force) {
                 data::upgradeSchema(connection);
-                return {Refused, u"数据库 %1 中已有设备管理的数据表，只更新了用户未改动的预设网格格式。"
-                                 "如需重建（原有数据将全部删除），请加参数 --force 运行。"_s
-                                     .arg(name)};
+                return {Refused,
+                        u"数据库 %1 中已有设备管理的数据表，只更新了用户未改动的预设网格格式。"
+                        "如需重建（原有数据将全部删除），请加参数 --force 运行。"_s.arg(name)};
             }
             data::dropSchema(connection);
         }

@@ -17,9 +17,9 @@ enum ExitCode { Done = 0, Failed = 1, BadUsage = 2, Refused = 3 };
 
 struct SetupOptions
 {
-    bool force = false;  // drop and recreate the register's tables when they exist
-    bool demo = false;   // add a sample register
-    int count = 300;     // pieces of equipment of the sample register
+    bool force = false; // drop and recreate the register's tables when they exist
+    bool demo = false;  // add a sample register
+    int count = 300;    // pieces of equipment of the sample register
 };
 
 struct SetupOutcome

@@ -7,25 +7,23 @@
 // ("-desktop.png"), caption and window manager's frame included; meant for a real X display with
 // a window manager (tests/desktop/xcb-session).
 #include "appvalues.h"
+#include "catalogue.h"
 #include "corva.h"
+#include "datetickedit.h"
 #include "dbgrideh.h"
-#include "qttranslations.h"
 #include "dlgselectpath.h"
 #include "dlgsetxz.h"
 #include "dmdata.h"
-#include "datetickedit.h"
-#include "dlgsetxz.h"
 #include "eventregister.h"
 #include "eventstatistics.h"
 #include "frmexcelimport.h"
 #include "frmmain.h"
-#include "catalogue.h"
-#include "dmdata.h"
 #include "frmopergl.h"
 #include "gridprint.h"
 #include "inifile.h"
 #include "modalrunner.h"
 #include "previewdialog.h"
+#include "qttranslations.h"
 #include "reportrun.h"
 #include "setup.h"
 #include "startup.h"
@@ -34,17 +32,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDialog>
 #include <QDir>
-#include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
@@ -58,7 +56,6 @@ QStringList g_saved;
 QString g_label; // tells apart two pictures of one window, e.g. "add" and "edit"
 QString g_previewName = u"PrintGrid"_s; // what the next print preview is saved as
 bool g_desktop = false;
-
 
 void settle()
 {
@@ -215,11 +212,13 @@ void addOperatorsAndOrganisation()
     data::TdmData& dm = *data::dmData;
     const QString password = corva::SavePass(u"123"_s);
     dm.ExecSql(u"insert into OperList(F_Name,F_PassWord,F_Mem,F_Flag,F_xtFlag) values("
-               "'马晓东','"_s + password + u"','设备管理员，负责设备台账的日常维护。',0,0)"_s);
+               "'马晓东','"_s
+               + password + u"','设备管理员，负责设备台账的日常维护。',0,0)"_s);
     dm.ExecSql(u"insert into OperList(F_Name,F_PassWord,F_Mem,F_Flag,F_xtFlag) values("
-               "'朱红梅','"_s + password + u"','财务部，只查看和打印。',0,0)"_s);
-    for (const QString& right : {u"公司信息"_s, u"更改密码"_s, u"新增"_s, u"修改"_s,
-                                 u"删除"_s, u"设备维修"_s, u"设备调拨"_s, u"统计"_s}) {
+               "'朱红梅','"_s
+               + password + u"','财务部，只查看和打印。',0,0)"_s);
+    for (const QString& right : {u"公司信息"_s, u"更改密码"_s, u"新增"_s, u"修改"_s, u"删除"_s,
+                                 u"设备维修"_s, u"设备调拨"_s, u"统计"_s}) {
         dm.ExecSql(u"insert into OperLimit(F_OperName,F_lmtName) values('马晓东','"_s + right
                    + u"')"_s);
     }
@@ -305,8 +304,8 @@ void printReports(reg::TFrmMain& main)
         g_label = QFileInfo(entry->fileName).completeBaseName();
         main.action(entry->commands.first())->trigger();
     }
-    const QString period = data::statPeriodText(QDate(QDate::currentDate().year() - 1, 1, 1),
-                                                QDate::currentDate());
+    const QString period =
+        data::statPeriodText(QDate(QDate::currentDate().year() - 1, 1, 1), QDate::currentDate());
     const std::pair<QString, QString> windows[] = {
         {u"frWXrecGL.fr3"_s, u"select * from T_wxREC where (1=1) order by F_ID"_s},
         {u"frDBrecGL.fr3"_s, u"select * from T_dbREC where (1=1) order by F_ID"_s},
@@ -314,8 +313,7 @@ void printReports(reg::TFrmMain& main)
         {u"frSetWXcard1.fr3"_s, u"select * from T_wxREC where (1=1) order by F_ID"_s},
         {u"frSetDBcard1.fr3"_s, u"select * from T_dbREC where (1=1) order by F_ID"_s},
         {u"frSetYScard1.fr3"_s, u"select * from T_ysREC where (1=1) order by F_ID"_s},
-        {u"frWXdetailTj.fr3"_s,
-         u"select * from t_WXrec Where (1=1) Order By F_WXdate,F_XFdate "_s},
+        {u"frWXdetailTj.fr3"_s, u"select * from t_WXrec Where (1=1) Order By F_WXdate,F_XFdate "_s},
         {u"frDBdetailTj.fr3"_s, u"select * from t_DBrec Where (1=1) Order By F_DBdate "_s},
         {u"frYSdetailTj.fr3"_s, u"select * from t_YSrec Where (1=1) Order By F_YSdate "_s},
         {u"frStatFx.fr3"_s,
