@@ -42,14 +42,10 @@ EventEditor::~EventEditor() = default;
 void EventEditor::setUp(const Frame& frame)
 {
     m_frame = frame;
-    reg::setFixedEditorFrame(this);
     connect(frame.code, &widgets::PickEdit::pickClicked, this, &EventEditor::cbeSETcodeButtonClick);
-    connect(frame.ok, &QPushButton::clicked, this, &EventEditor::Button1Click);
-    connect(frame.cancel, &QPushButton::clicked, this, &QDialog::reject);
-    reg::connectNavigator(this, frame.first, frame.prior, frame.next, frame.last,
-                          [this](int move) { DBNavigator1Click(move); });
-
-    m_keys = widgets::installEditorKeys(this, frame.ok, frame.cancel);
+    m_keys = reg::setUpEditorControls(
+        *this, frame.controls, [this] { Button1Click(); },
+        [this](int move) { DBNavigator1Click(move); });
     SetEditMode(false);
 }
 
@@ -68,9 +64,7 @@ int EventEditor::OpenEditor(bool editMode)
 void EventEditor::SetEditMode(bool editMode)
 {
     EditMode = editMode;
-    m_frame.continuous->setVisible(!editMode);
-    m_frame.navigator->setVisible(editMode);
-    setWindowTitle(m_frame.recordName + (editMode ? u" - 修改"_s : u" - 新增"_s));
+    reg::showEditMode(*this, m_frame.controls, editMode);
 }
 
 void EventEditor::LoadRecord(bool fromRegister)
@@ -84,7 +78,8 @@ void EventEditor::LoadRecord(bool fromRegister)
         m_frame.name->setText(m_table.field(u"F_SETname"_s).asString());
         loadFields(m_table);
     }
-    reg::updateNavigatorButtons(m_table, m_frame.first, m_frame.prior, m_frame.next, m_frame.last);
+    reg::updateNavigatorButtons(m_table, m_frame.controls.first, m_frame.controls.prior,
+                                m_frame.controls.next, m_frame.controls.last);
 }
 
 void EventEditor::DBNavigator1Click(int move)
@@ -125,15 +120,16 @@ void EventEditor::Button1Click()
     try {
         saveEvent(data::dmData->QryPub, m_frame.kind, key, record);
     } catch (const db::DbError& e) {
-        db::logError(lcEvents(), e, u"saving a "_s + m_frame.recordName);
+        db::logError(lcEvents(), e, u"saving a "_s + m_frame.controls.recordName);
         corva::ShowMess(SaveFailed, corva::Error);
         return;
     }
     afterCommit();
-    reg::finishSave(*this, m_table, key, editing || !m_frame.continuous->isChecked(), [this] {
-        LoadRecord(false);
-        m_frame.dateField->setFocus();
-    });
+    reg::finishSave(*this, m_table, key, editing || !m_frame.controls.continuous->isChecked(),
+                    [this] {
+                        LoadRecord(false);
+                        m_frame.dateField->setFocus();
+                    });
     SetEditMode(false);
 }
 

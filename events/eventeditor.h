@@ -3,6 +3,7 @@
 // record navigator over the register's list, the equipment picker, the pick lists, the keys and
 // the save in one transaction.
 
+#include "detaileditor.h"
 #include "eventkinds.h"
 
 #include <QDialog>
@@ -65,18 +66,10 @@ protected:
     /// The controls every editor has, and its texts.
     struct Frame
     {
+        reg::EditorControls controls;
         widgets::PickEdit* code;
         QLineEdit* name;
-        QCheckBox* continuous;
-        QWidget* navigator;
-        QToolButton* first;
-        QToolButton* prior;
-        QToolButton* next;
-        QToolButton* last;
-        QPushButton* ok;
-        QPushButton* cancel;
         QWidget* dateField; // the focus after a continuous add
-        QString recordName; // "设备维修记录": the caption's first part
         EventKind kind;
     };
     /// Called once by the kind's constructor, after its form is set up.

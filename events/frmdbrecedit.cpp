@@ -50,8 +50,11 @@ TfrmDBrecEdit::TfrmDBrecEdit(db::Dataset& table, reg::EquipmentHost* host, QWidg
             &TfrmDBrecEdit::cbeOLDdeptButtonClick);
     connect(cbeNewDept, &widgets::PickEdit::pickClicked, this,
             &TfrmDBrecEdit::cbeNewDeptButtonClick);
-    setUp({cbeSETcode, edtSETname, CheckBox1, DBNavigator1, m_ui->nbFirst, m_ui->nbPrior,
-           m_ui->nbNext, m_ui->nbLast, Button1, Button2, dtpDBdate, u"设备调拨记录"_s,
+    setUp({{CheckBox1, DBNavigator1, m_ui->nbFirst, m_ui->nbPrior, m_ui->nbNext, m_ui->nbLast,
+            Button1, Button2, u"设备调拨记录"_s},
+           cbeSETcode,
+           edtSETname,
+           dtpDBdate,
            EventKind::Transfer});
 }
 

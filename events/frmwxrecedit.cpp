@@ -48,8 +48,11 @@ TfrmWXrecEdit::TfrmWXrecEdit(db::Dataset& table, reg::EquipmentHost* host, QWidg
     addPickList(cbbSTemp, u"stemp"_s);
     addPickList(cbbPZemp, u"pzemp"_s);
     addPickList(cbbWXstatus, u"usestatus"_s);
-    setUp({cbeSETcode, edtSETname, CheckBox1, DBNavigator1, m_ui->nbFirst, m_ui->nbPrior,
-           m_ui->nbNext, m_ui->nbLast, Button1, Button2, dtpWXdate, u"设备维修记录"_s,
+    setUp({{CheckBox1, DBNavigator1, m_ui->nbFirst, m_ui->nbPrior, m_ui->nbNext, m_ui->nbLast,
+            Button1, Button2, u"设备维修记录"_s},
+           cbeSETcode,
+           edtSETname,
+           dtpWXdate,
            EventKind::Maintenance});
 }
 

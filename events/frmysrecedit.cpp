@@ -35,8 +35,11 @@ TfrmYSrecEdit::TfrmYSrecEdit(db::Dataset& table, reg::EquipmentHost* host, QWidg
     addPickList(cbbOLDstatus, u"ysstatus"_s);
     addPickList(cbbNewStatus, u"ysstatus"_s);
     addPickList(cbbYSemp, u"useemp"_s);
-    setUp({cbeSETcode, edtSETname, CheckBox1, DBNavigator1, m_ui->nbFirst, m_ui->nbPrior,
-           m_ui->nbNext, m_ui->nbLast, Button1, Button2, dtpYSdate, u"设备验收记录"_s,
+    setUp({{CheckBox1, DBNavigator1, m_ui->nbFirst, m_ui->nbPrior, m_ui->nbNext, m_ui->nbLast,
+            Button1, Button2, u"设备验收记录"_s},
+           cbeSETcode,
+           edtSETname,
+           dtpYSdate,
            EventKind::Acceptance});
 }
 

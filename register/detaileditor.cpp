@@ -98,24 +98,37 @@ DetailRecordEditor::DetailRecordEditor(EquipmentHost* host, QWidget* parent)
       m_host(host)
 {}
 
+widgets::KeyFilter* setUpEditorControls(QDialog& editor, const EditorControls& controls,
+                                        const std::function<void()>& save,
+                                        const std::function<void(int)>& move)
+{
+    setFixedEditorFrame(&editor);
+    QObject::connect(controls.ok, &QPushButton::clicked, &editor, save);
+    QObject::connect(controls.cancel, &QPushButton::clicked, &editor, &QDialog::reject);
+    connectNavigator(&editor, controls.first, controls.prior, controls.next, controls.last, move);
+    return widgets::installEditorKeys(&editor, controls.ok, controls.cancel);
+}
+
+void showEditMode(QDialog& editor, const EditorControls& controls, bool editing)
+{
+    controls.continuous->setVisible(!editing);
+    controls.navigator->setVisible(editing);
+    editor.setWindowTitle(controls.recordName + (editing ? u" - 修改"_s : u" - 新增"_s));
+}
+
 void DetailRecordEditor::setUp(const Frame& frame)
 {
     m_frame = frame;
-    setFixedEditorFrame(this);
-    connect(frame.ok, &QPushButton::clicked, this, &DetailRecordEditor::Button1Click);
-    connect(frame.cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connectNavigator(this, frame.first, frame.prior, frame.next, frame.last,
-                     [this](int move) { NavigatorClick(move); });
-    m_keys = widgets::installEditorKeys(this, frame.ok, frame.cancel);
+    m_keys = setUpEditorControls(
+        *this, frame.controls, [this] { Button1Click(); },
+        [this](int move) { NavigatorClick(move); });
     SetEditMode(false);
 }
 
 void DetailRecordEditor::SetEditMode(bool editing)
 {
     EditMode = editing;
-    m_frame.continuous->setVisible(!editing);
-    m_frame.navigator->setVisible(editing);
-    setWindowTitle(m_frame.recordName + (editing ? u" - 修改"_s : u" - 新增"_s));
+    showEditMode(*this, m_frame.controls, editing);
 }
 
 int DetailRecordEditor::openEditor(int mode)
@@ -132,7 +145,8 @@ int DetailRecordEditor::openEditor(int mode)
 void DetailRecordEditor::showListRow()
 {
     const db::Dataset& rows = list();
-    updateNavigatorButtons(rows, m_frame.first, m_frame.prior, m_frame.next, m_frame.last);
+    updateNavigatorButtons(rows, m_frame.controls.first, m_frame.controls.prior,
+                           m_frame.controls.next, m_frame.controls.last);
     if (!rows.isOpen() || rows.isEmpty())
         clearFields();
     else
@@ -158,11 +172,11 @@ void DetailRecordEditor::Button1Click()
         saveFields(data::dmData->QryPub, key,
                    EditMode ? 0 : detailOwnerKey(m_host->equipmentList()));
     } catch (const db::DbError& e) {
-        db::logError(lcRegister(), e, u"saving a row of "_s + m_frame.recordName);
+        db::logError(lcRegister(), e, u"saving a row of "_s + m_frame.controls.recordName);
         corva::ShowMess(u"保存失败，请检测数据库连接！"_s, corva::Error);
         return;
     }
-    finishSave(*this, rows, key, EditMode || !m_frame.continuous->isChecked(), [this] {
+    finishSave(*this, rows, key, EditMode || !m_frame.controls.continuous->isChecked(), [this] {
         m_host->showEquipmentSummary(m_frame.summary);
         clearFields();
         m_frame.firstField->setFocus();

@@ -24,6 +24,29 @@ namespace reg {
 
 class EquipmentHost;
 
+/// The controls around the fields of every record editor, and the caption's first part
+/// ("设备附件").
+struct EditorControls
+{
+    QCheckBox* continuous;
+    QWidget* navigator;
+    QToolButton* first;
+    QToolButton* prior;
+    QToolButton* next;
+    QToolButton* last;
+    QPushButton* ok;
+    QPushButton* cancel;
+    QString recordName;
+};
+
+/// Gives a record editor its fixed frame: 确定 runs `save`, 取消 rejects, the navigator runs
+/// `move` with NavFirst ... NavLast, and the editor keys. Returns the key filter installed.
+widgets::KeyFilter* setUpEditorControls(QDialog& editor, const EditorControls& controls,
+                                        const std::function<void()>& save,
+                                        const std::function<void(int)>& move);
+/// Adding shows the continuous-add box, editing the navigator; the caption says which.
+void showEditMode(QDialog& editor, const EditorControls& controls, bool editing);
+
 /// An editor of one row of a detail list of the host's current equipment (its accessories or
 /// its documents). Adds rows, optionally one after another, or edits the list's rows. The
 /// handlers work without the window being shown.
@@ -47,17 +70,9 @@ protected:
     /// The controls every detail editor has, and its texts.
     struct Frame
     {
+        EditorControls controls;
         QPlainTextEdit* summary;
-        QCheckBox* continuous;
-        QWidget* navigator;
-        QToolButton* first;
-        QToolButton* prior;
-        QToolButton* next;
-        QToolButton* last;
-        QPushButton* ok;
-        QPushButton* cancel;
         QWidget* firstField; // the focus after a continuous add
-        QString recordName;  // "设备附件": the caption's first part
     };
 
     DetailRecordEditor(EquipmentHost* host, QWidget* parent);

@@ -56,8 +56,10 @@ TfrmFileRecEdit::TfrmFileRecEdit(EquipmentHost* host, QWidget* parent)
     connect(cbeAddress, &widgets::PickEdit::pickClicked, this,
             &TfrmFileRecEdit::cbeAddressButtonClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmFileRecEdit::BitBtn1Click);
-    setUp({Memo3, CheckBox1, DBNavigator1, nbFirst, nbPrior, nbNext, nbLast, Button1, Button2,
-           dtpFileDate, u"设备文档信息"_s});
+    setUp({{CheckBox1, DBNavigator1, nbFirst, nbPrior, nbNext, nbLast, Button1, Button2,
+            u"设备文档信息"_s},
+           Memo3,
+           dtpFileDate});
 }
 
 TfrmFileRecEdit::~TfrmFileRecEdit() = default;

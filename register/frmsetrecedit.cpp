@@ -46,8 +46,10 @@ TfrmSETrecEdit::TfrmSETrecEdit(EquipmentHost* host, QWidget* parent)
     connect(cePrice, &widgets::NumberEdit::valueChanged, this, &TfrmSETrecEdit::computeTotal);
     connect(rceAmount, &widgets::NumberEdit::valueChanged, this, &TfrmSETrecEdit::computeTotal);
     data::RefillCodeListOnEntry(cbbUnit, u"unit"_s);
-    setUp({Memo2, CheckBox1, DBNavigator1, nbFirst, nbPrior, nbNext, nbLast, Button1, Button2,
-           edtCode, u"设备附件"_s});
+    setUp({{CheckBox1, DBNavigator1, nbFirst, nbPrior, nbNext, nbLast, Button1, Button2,
+            u"设备附件"_s},
+           Memo2,
+           edtCode});
 }
 
 TfrmSETrecEdit::~TfrmSETrecEdit() = default;
