@@ -3,6 +3,7 @@
 #include "dberror.h"
 #include "dmdata.h"
 #include "eventstore.h"
+#include "testdb.h"
 
 using namespace Qt::StringLiterals;
 using events::EventKind;
@@ -47,14 +48,14 @@ void TstEventStore::recordsOfEachKind()
                               {u"WXtype"_s, u"大修"_s},
                               {u"WXfactory"_s, QString()},
                               {u"memo1"_s, QString()},
-                              {u"XFdate"_s, QString()},
+                              {u"XFdate"_s, u"1900-08-14"_s},
                               {u"memo2"_s, QString()},
                               {u"WXprice"_s, 120.5},
                               {u"STemp"_s, QString()},
                               {u"PZemp"_s, QString()},
                               {u"memo3"_s, QString()},
                               {u"WXstatus"_s, u"完好"_s}}};
-    events::saveEvent(q, EventKind::Maintenance, 0, repair);
+    EQ_NO_DB_ERROR(events::saveEvent(q, EventKind::Maintenance, 0, repair));
     EventRecord acceptance{u"V-2"_s,
                            u"闸阀"_s,
                            {{u"YSdate"_s, u"2024-02-03"_s},
@@ -62,13 +63,13 @@ void TstEventStore::recordsOfEachKind()
                             {u"NewStatus"_s, u"在用"_s},
                             {u"YSemp"_s, u"赵"_s},
                             {u"Memo1"_s, QString()}}};
-    events::saveEvent(q, EventKind::Acceptance, 0, acceptance);
+    EQ_NO_DB_ERROR(events::saveEvent(q, EventKind::Acceptance, 0, acceptance));
     QCOMPARE(m_fx.text(u"select F_WXtype from t_WXrec"_s), u"大修"_s);
     QCOMPARE(m_fx.text(u"select F_NewStatus from t_YSrec"_s), u"在用"_s);
 
     const qint64 id = m_fx.dm().LookupInt(u"select F_ID from t_YSrec"_s);
     acceptance.values[2].second = u"报废"_s;
-    events::saveEvent(q, EventKind::Acceptance, id, acceptance);
+    EQ_NO_DB_ERROR(events::saveEvent(q, EventKind::Acceptance, id, acceptance));
     QCOMPARE(m_fx.count(u"t_YSrec"_s), 1);
     QCOMPARE(m_fx.text(u"select F_NewStatus from t_YSrec"_s), u"报废"_s);
     QVERIFY(!m_fx.dm().ADOcnn.inTransaction());
@@ -88,7 +89,7 @@ void TstEventStore::transferMovesEquipment()
     QFETCH(QString, code);
     QFETCH(QString, pumpDept);
     m_fx.dm().ExecSql(u"update SETs set F_code = '' where F_code = 'V-2'"_s);
-    events::saveEvent(m_fx.dm().QryPub, EventKind::Transfer, 0, transfer(code));
+    EQ_NO_DB_ERROR(events::saveEvent(m_fx.dm().QryPub, EventKind::Transfer, 0, transfer(code)));
     QCOMPARE(m_fx.count(u"t_DBrec"_s), 1);
     QCOMPARE(m_fx.text(u"select F_useDept from SETs where F_code = 'P-1'"_s), pumpDept);
     if (!code.isEmpty()) {

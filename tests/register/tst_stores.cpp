@@ -8,6 +8,7 @@
 #include "endrequest.h"
 #include "equipmentstore.h"
 #include "picturestore.h"
+#include "testdb.h"
 
 #include <QTest>
 
@@ -40,14 +41,21 @@ qint64 TstStores::addEquipment(const QString& code, qint64 linkKey)
     reg::EquipmentRecord record;
     record.code = code;
     record.name = u"设备"_s + code;
-    return reg::insertEquipment(m_dm->QryPub, linkKey, record);
+    try {
+        return reg::insertEquipment(m_dm->QryPub, linkKey, record);
+    } catch (const db::DbError& e) {
+        QTest::qFail(qPrintable(e.message()), __FILE__, __LINE__);
+        return 0;
+    }
 }
 
 void TstStores::addDetails(qint64 owner, qint64 pictureOwner)
 {
-    reg::saveAccessory(m_dm->QryPub, 0, owner, {u"A"_s, u"配件"_s});
-    reg::saveDocument(m_dm->QryPub, 0, owner, {u"2024-01-02"_s, u"手册"_s, {}, u"说明书"_s});
-    reg::insertPicture(m_dm->QryPub, pictureOwner, u"正面"_s, u".jpg"_s, QByteArray("jpeg"));
+    EQ_NO_DB_ERROR(reg::saveAccessory(m_dm->QryPub, 0, owner, {u"A"_s, u"配件"_s}));
+    EQ_NO_DB_ERROR(
+        reg::saveDocument(m_dm->QryPub, 0, owner, {u"2024-01-02"_s, u"手册"_s, {}, u"说明书"_s}));
+    EQ_NO_DB_ERROR(
+        reg::insertPicture(m_dm->QryPub, pictureOwner, u"正面"_s, u".jpg"_s, QByteArray("jpeg")));
 }
 
 int TstStores::count(const QString& table, const QString& where)
@@ -75,7 +83,8 @@ void TstStores::insertKeepsLinkKey()
     record.name = u"离心泵"_s;
     record.price = 12.5;
     record.useFlag = true;
-    const qint64 key = reg::insertEquipment(m_dm->QryPub, predicted, record);
+    qint64 key = 0;
+    EQ_NO_DB_ERROR(key = reg::insertEquipment(m_dm->QryPub, predicted, record));
 
     const qint64 id = m_dm->LookupInt(u"select F_ID from SETs where F_code = 'P-1'"_s);
     QCOMPARE(key, id);
@@ -93,7 +102,7 @@ void TstStores::updateEquipment()
     record.code = u"P-2"_s;
     record.name = u"新名"_s;
     record.useDept = u"车间/一组"_s;
-    reg::updateEquipment(m_dm->QryPub, id, id, record);
+    EQ_NO_DB_ERROR(reg::updateEquipment(m_dm->QryPub, id, id, record));
     const QString where = u" from SETs where F_ID = "_s + QString::number(id);
     QCOMPARE(m_dm->LookupText(u"select F_code"_s + where), u"P-2"_s);
     QCOMPARE(m_dm->LookupText(u"select F_useDept"_s + where), u"车间/一组"_s);
@@ -118,7 +127,7 @@ void TstStores::deleteCascade()
     addDetails(owner, pump);
     addDetails(valve + 1000, valve);
 
-    reg::deleteEquipment(m_dm->QryPub, pump, owner);
+    EQ_NO_DB_ERROR(reg::deleteEquipment(m_dm->QryPub, pump, owner));
 
     QCOMPARE(count(u"SETs"_s), 1);
     QCOMPARE(count(u"t_imageREC"_s, u"F_mainID = "_s + QString::number(pump)), 0);
@@ -149,10 +158,10 @@ void TstStores::detailRows()
     const qint64 pump = addEquipment(u"P-1"_s, 0);
     reg::AccessoryRecord accessory{
         u"A-1"_s, u"叶轮"_s, u"DN50"_s, u"个"_s, u"库房"_s, 2.5, 4, 10, u"  备注\n\n第二行"_s};
-    reg::saveAccessory(m_dm->QryPub, 0, pump, accessory);
+    EQ_NO_DB_ERROR(reg::saveAccessory(m_dm->QryPub, 0, pump, accessory));
     const qint64 accessoryId = m_dm->LookupInt(u"select max(F_ID) from t_setREC"_s);
     accessory.name = u"新叶轮"_s;
-    reg::saveAccessory(m_dm->QryPub, accessoryId, 0, accessory);
+    EQ_NO_DB_ERROR(reg::saveAccessory(m_dm->QryPub, accessoryId, 0, accessory));
     QCOMPARE(count(u"t_setREC"_s), 1);
     QCOMPARE(m_dm->LookupText(u"select F_name from t_setREC"_s), u"新叶轮"_s);
     QCOMPARE(m_dm->LookupInt(u"select F_mainID from t_setREC"_s), pump);
@@ -160,10 +169,10 @@ void TstStores::detailRows()
 
     reg::DocumentRecord document{u"2024-03-04"_s,      u"合同"_s, u"张三"_s, u"采购合同"_s,
                                  u"/srv/docs/a.pdf"_s, u"一"_s,   u"二"_s};
-    reg::saveDocument(m_dm->QryPub, 0, pump, document);
+    EQ_NO_DB_ERROR(reg::saveDocument(m_dm->QryPub, 0, pump, document));
     const qint64 documentId = m_dm->LookupInt(u"select max(F_ID) from t_fileREC"_s);
     document.fileName = u"新合同"_s;
-    reg::saveDocument(m_dm->QryPub, documentId, 0, document);
+    EQ_NO_DB_ERROR(reg::saveDocument(m_dm->QryPub, documentId, 0, document));
     QCOMPARE(count(u"t_fileREC"_s), 1);
     QCOMPARE(m_dm->LookupText(u"select F_fileName from t_fileREC"_s), u"新合同"_s);
     QCOMPARE(m_dm->LookupText(u"select F_address from t_fileREC"_s), u"/srv/docs/a.pdf"_s);
@@ -179,7 +188,7 @@ void TstStores::failedDetailSaveWritesNothing()
     QVERIFY(!m_dm->ADOcnn.inTransaction());
     QCOMPARE(count(u"t_setREC"_s), 0);
     // The connection is sound again for the next write.
-    reg::saveAccessory(m_dm->QryPub, 0, pump, {u"A-1"_s, u"叶轮"_s});
+    EQ_NO_DB_ERROR(reg::saveAccessory(m_dm->QryPub, 0, pump, {u"A-1"_s, u"叶轮"_s}));
     QCOMPARE(count(u"t_setREC"_s), 1);
 }
 
@@ -191,7 +200,7 @@ void TstStores::bulkChangeStopsAtFailure()
         addEquipment(code, 0);
     db::Dataset& list = m_dm->QryTemp;
     QVERIFY(m_dm->OpenQuery(u"select * from SETs order by F_code"_s, list));
-    reg::changeEquipmentColumn(list, {0, 2}, u"F_type"_s, u"泵类"_s);
+    EQ_NO_DB_ERROR(reg::changeEquipmentColumn(list, {0, 2}, u"F_type"_s, u"泵类"_s));
     QCOMPARE(count(u"SETs"_s, u"F_type = '泵类'"_s), 2);
     QCOMPARE(m_dm->LookupText(u"select F_type from SETs where F_code = 'B'"_s), QString());
 

@@ -430,6 +430,7 @@ int main(int argc, char** argv)
 
     for (const QString& command : {u"Action503"_s, u"Action502"_s, u"Action501"_s})
         main.action(command)->trigger();
+    main.action(u"NAbout"_s)->trigger();
     maint::SelectFolder(QDir::tempPath(), &main);
     photographEventWindows(main);
 
