@@ -89,7 +89,9 @@ const char* levelName(QtMsgType type)
 void writeLocked(LogState& s, QtMsgType type, const QMessageLogContext& context,
                  const QString& message)
 {
-    const QString path = pathLocked(s);
+    // The path is worked out again only while no file is open (at the start, after a failed
+    // write, after SetLogFilePath), not for every line.
+    const QString path = s.file.isOpen() ? s.openPath : pathLocked(s);
     if (!openLocked(s, path))
         return;
     QByteArray line =
@@ -139,6 +141,7 @@ void SetLogFilePath(const QString& path)
     LogState& s = state();
     QMutexLocker lock(&s.mutex);
     s.chosenPath = path;
+    s.file.close();
 }
 
 void InstallLogFile(LogRotation rotation)
