@@ -103,9 +103,7 @@ QString NextTreeCode(const QString& code, const QString& flag, int kind)
               + u"%' and f_flag = '"_s + db::sqlValue(flag) + u"' "_s;
 
     db::Dataset& q = data::dmData->QryTemp;
-    q.close();
-    q.clearParams();
-    q.setSql(sql);
+    q.prepare(sql);
     q.open();
     QString max = q.isEmpty() || q.fieldCount() == 0 ? QString() : q.field(0).asString();
 

@@ -174,9 +174,7 @@ bool TFrmTreeCodeMan::runOnQryPub(const QString& sql)
         if (!data::dmData)
             throw db::DbError(u"no data module"_s);
         db::Dataset& q = data::dmData->QryPub;
-        q.close();
-        q.clearParams();
-        q.setSql(sql);
+        q.prepare(sql);
         q.execSql();
         return true;
     } catch (const db::DbError& e) {

@@ -184,9 +184,7 @@ void TFrmUserInfo::BitBtn2Click()
     if (!backupFolderReady(info.bakPath) || !QryTable)
         return;
     try {
-        QryTable->close();
-        QryTable->clearParams();
-        QryTable->setSql(orgInfoUpdateSql(info));
+        QryTable->prepare(orgInfoUpdateSql(info));
         QryTable->execSql();
     } catch (const db::DbError& e) {
         db::logError(lcCodes(), e, u"saving the organisation's information");

@@ -42,18 +42,11 @@ TdmData::~TdmData()
         dmData = nullptr;
 }
 
-void TdmData::prepare(db::Dataset& query, const QString& sql)
-{
-    query.close();
-    query.clearParams();
-    query.setSql(sql);
-}
-
 bool TdmData::DeleteById(const QString& table, qint64 id)
 {
     try {
-        prepare(QryPub, QStringLiteral("delete from ") + table + QStringLiteral(" where F_ID = ")
-                            + QString::number(id));
+        QryPub.prepare(QStringLiteral("delete from ") + table + QStringLiteral(" where F_ID = ")
+                       + QString::number(id));
         QryPub.execSql();
         return true;
     } catch (const db::DbError& e) {
@@ -66,7 +59,7 @@ bool TdmData::DeleteById(const QString& table, qint64 id)
 bool TdmData::ExecSql(const QString& sql)
 {
     try {
-        prepare(QryPub, sql);
+        QryPub.prepare(sql);
         QryPub.execSql();
         return true;
     } catch (const db::DbError& e) {
@@ -79,7 +72,7 @@ bool TdmData::ExecSql(const QString& sql)
 QString TdmData::LookupText(const QString& sql)
 {
     try {
-        prepare(QryTemp, sql);
+        QryTemp.prepare(sql);
         QryTemp.open();
         if (QryTemp.isEmpty() || QryTemp.fieldCount() == 0)
             return QString();
@@ -94,7 +87,7 @@ QString TdmData::LookupText(const QString& sql)
 qint64 TdmData::LookupInt(const QString& sql)
 {
     try {
-        prepare(QryTemp, sql);
+        QryTemp.prepare(sql);
         QryTemp.open();
         if (QryTemp.isEmpty() || QryTemp.fieldCount() == 0)
             return 0;
@@ -108,7 +101,7 @@ qint64 TdmData::LookupInt(const QString& sql)
 
 bool TdmData::OpenQuery(const QString& sql, db::Dataset& query)
 {
-    prepare(query, sql);
+    query.prepare(sql);
     return ReopenQuery(query);
 }
 
@@ -178,7 +171,7 @@ void TdmData::FillPickList(const QString& sql, QComboBox* list)
 {
     QStringList items;
     try {
-        prepare(QryTemp, sql);
+        QryTemp.prepare(sql);
         QryTemp.open();
         for (QryTemp.first(); !QryTemp.eof() && QryTemp.fieldCount() > 0; QryTemp.next()) {
             const QString text = QryTemp.field(0).asString();
@@ -222,9 +215,9 @@ void TdmData::WriteLog(const QString& operation)
 {
     try {
         const QDateTime now = QDateTime::currentDateTime();
-        prepare(QryTemp, QStringLiteral("insert into LogRec(F_EmpName,F_OperType,F_OperDate,"
-                                        "F_OperTime) values(:EmpName,:OperType,:OperDate,"
-                                        ":OperTime)"));
+        QryTemp.prepare(QStringLiteral("insert into LogRec(F_EmpName,F_OperType,F_OperDate,"
+                                       "F_OperTime) values(:EmpName,:OperType,:OperDate,"
+                                       ":OperTime)"));
         QryTemp.setParam(QStringLiteral("EmpName"), app::CurrentOperator);
         QryTemp.setParam(QStringLiteral("OperType"), operation);
         QryTemp.setParam(QStringLiteral("OperDate"), now.date().toString(u"yyyy-MM-dd"));

@@ -61,10 +61,6 @@ public:
     void WriteLog(const QString& operation);
     /// Whether the current operator holds the right with this code ("101").
     bool HasRight(const QString& code);
-
-private:
-    /// Closes the query and gives it the statement, with no parameters left from earlier work.
-    static void prepare(db::Dataset& query, const QString& sql);
 };
 
 /// The statement that lists the distinct, non-blank values of one code list of t_code.

@@ -53,10 +53,8 @@ void LoadGridLayout(grid::DBGridEh* grid, const QString& gridName)
 {
     db::Dataset& q = dmData->QryTemp;
     try {
-        q.close();
-        q.clearParams();
-        q.setSql(u"Select * from cfg_Grid Where (F_name = '"_s + db::sqlValue(gridName)
-                 + u"' and F_fieldname <> '') order by F_Order"_s);
+        q.prepare(u"Select * from cfg_Grid Where (F_name = '"_s + db::sqlValue(gridName)
+                  + u"' and F_fieldname <> '') order by F_Order"_s);
         q.open();
         if (q.isEmpty())
             return;

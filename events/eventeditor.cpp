@@ -43,7 +43,7 @@ void EventEditor::setUp(const Frame& frame)
 {
     m_frame = frame;
     connect(frame.code, &widgets::PickEdit::pickClicked, this, &EventEditor::cbeSETcodeButtonClick);
-    m_keys = reg::setUpEditorControls(
+    reg::setUpEditorControls(
         *this, frame.controls, [this] { Button1Click(); },
         [this](int move) { DBNavigator1Click(move); });
     SetEditMode(false);
@@ -78,8 +78,7 @@ void EventEditor::LoadRecord(bool fromRegister)
         m_frame.name->setText(m_table.field(u"F_SETname"_s).asString());
         loadFields(m_table);
     }
-    reg::updateNavigatorButtons(m_table, m_frame.controls.first, m_frame.controls.prior,
-                                m_frame.controls.next, m_frame.controls.last);
+    reg::updateNavigatorButtons(m_table, m_frame.controls);
 }
 
 void EventEditor::DBNavigator1Click(int move)

@@ -26,9 +26,8 @@ namespace reg {
 class EquipmentHost;
 }
 namespace widgets {
-class KeyFilter;
 class PickEdit;
-} // namespace widgets
+}
 
 namespace events {
 
@@ -94,7 +93,6 @@ private:
     db::Dataset& m_table;
     reg::EquipmentHost* m_host;
     Frame m_frame{};
-    widgets::KeyFilter* m_keys = nullptr;
 };
 
 } // namespace events

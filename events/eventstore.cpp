@@ -53,13 +53,6 @@ const QString MoveEquipmentSql =
     u"update Sets set F_USEdept = :USEdept,F_USEemp = :USEemp, F_address = :Address "
     "where F_code = :code"_s;
 
-void prepare(db::Dataset& query, const QString& sql)
-{
-    query.close();
-    query.clearParams();
-    query.setSql(sql);
-}
-
 } // namespace
 
 QVariant EventRecord::value(const QString& name) const
@@ -75,7 +68,7 @@ void saveEvent(db::Dataset& query, EventKind kind, qint64 id, const EventRecord&
 {
     const RecordStatements& statements = statementsOf(kind);
     db::runInTransaction(*query.connection(), [&] {
-        prepare(query, id != 0 ? statements.updateSql : statements.insertSql);
+        query.prepare(id != 0 ? statements.updateSql : statements.insertSql);
         query.setParam(u"SETcode"_s, record.setCode);
         query.setParam(u"SETname"_s, record.setName);
         for (const auto& [name, value] : record.values)
@@ -86,7 +79,7 @@ void saveEvent(db::Dataset& query, EventKind kind, qint64 id, const EventRecord&
         // Imported rows may share an empty code: it names no equipment, and none of them moves.
         if (kind != EventKind::Transfer || record.setCode.isEmpty())
             return;
-        prepare(query, MoveEquipmentSql);
+        query.prepare(MoveEquipmentSql);
         query.setParam(u"USEdept"_s, record.value(u"NewDept"_s));
         query.setParam(u"USEemp"_s, record.value(u"NewEmp"_s));
         query.setParam(u"Address"_s, record.value(u"NewAddress"_s));

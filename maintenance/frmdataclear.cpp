@@ -114,9 +114,7 @@ void TFrmDataClear::Button1Click()
     try {
         db::runInTransaction(dm.ADOcnn, [&] {
             for (const QString& statement : ClearStatements(ticked)) {
-                dm.QryPub.close();
-                dm.QryPub.clearParams();
-                dm.QryPub.setSql(statement);
+                dm.QryPub.prepare(statement);
                 dm.QryPub.execSql();
             }
         });

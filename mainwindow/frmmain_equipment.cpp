@@ -52,7 +52,7 @@ bool TFrmMain::mayRunCommand(const QString& name) const
 
 void TFrmMain::reopenEquipmentList(qint64 key)
 {
-    if (!data::dmData->OpenQuery(QryMain.sql(), QryMain))
+    if (!data::dmData->ReopenQuery(QryMain))
         return;
     // A list without F_ID (an advanced search) keeps its first row current.
     if (key != 0 && QryMain.fieldIndex(u"F_ID"_s) >= 0)

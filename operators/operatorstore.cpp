@@ -15,9 +15,7 @@ namespace {
 
 void run(db::Dataset& query, const QString& sql)
 {
-    query.close();
-    query.clearParams();
-    query.setSql(sql);
+    query.prepare(sql);
     query.execSql();
 }
 
@@ -25,9 +23,7 @@ void run(db::Dataset& query, const QString& sql)
 // Until the transaction ends another client's save of the same operator waits here.
 QString lockOperator(db::Dataset& query, qint64 id)
 {
-    query.close();
-    query.clearParams();
-    query.setSql(u"update OperList set F_Flag = F_Flag where F_ID = :iID"_s);
+    query.prepare(u"update OperList set F_Flag = F_Flag where F_ID = :iID"_s);
     query.setParam(u"iID"_s, id);
     if (query.execSql() == 0)
         return {};
@@ -89,16 +85,14 @@ void saveOperator(db::Dataset& query, qint64 id, const OperatorRecord& record)
             if (previousName.isEmpty())
                 throw db::DbError(u"the operator was deleted by another client"_s);
         }
-        query.close();
-        query.clearParams();
         const bool keepPassword = id != 0 && !record.password;
         if (id == 0)
-            query.setSql(u"Insert into OperList(F_Name,F_password,F_mem,F_flag,F_xtFlag) "
-                         "Values(:fName,:fPassword,:mem,:fFlag,:xtFlag) "_s);
+            query.prepare(u"Insert into OperList(F_Name,F_password,F_mem,F_flag,F_xtFlag) "
+                          "Values(:fName,:fPassword,:mem,:fFlag,:xtFlag) "_s);
         else
-            query.setSql(u"Update OperList Set F_Name = :fName,"_s
-                         + (keepPassword ? QString() : u"F_Password = :fPassword, "_s)
-                         + u"F_mem = :mem,F_Flag = :fFlag,F_xtFlag = :xtFlag Where F_ID = :iID"_s);
+            query.prepare(u"Update OperList Set F_Name = :fName,"_s
+                          + (keepPassword ? QString() : u"F_Password = :fPassword, "_s)
+                          + u"F_mem = :mem,F_Flag = :fFlag,F_xtFlag = :xtFlag Where F_ID = :iID"_s);
         query.setParam(u"fName"_s, record.name);
         if (!keepPassword)
             query.setParam(u"fPassword"_s, corva::SavePass(record.password.value_or(QString())));

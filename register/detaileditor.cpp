@@ -20,10 +20,19 @@ using namespace Qt::StringLiterals;
 
 namespace reg {
 
-void setFixedEditorFrame(QDialog* dialog)
+namespace {
+
+/// Connects the record navigator's four buttons: `move` runs with NavFirst ... NavLast.
+void connectNavigator(QObject* context, QToolButton* first, QToolButton* prior, QToolButton* next,
+                      QToolButton* last, const std::function<void(int)>& move)
 {
-    widgets::makeFixedDialog(dialog, dialog->sizeHint().expandedTo(dialog->size()));
+    const std::pair<QToolButton*, int> buttons[] = {
+        {first, NavFirst}, {prior, NavPrior}, {next, NavNext}, {last, NavLast}};
+    for (const auto& [button, step] : buttons)
+        QObject::connect(button, &QToolButton::clicked, context, [move, s = step] { move(s); });
 }
+
+} // namespace
 
 bool moveDetail(db::Dataset& list, int move)
 {
@@ -63,17 +72,16 @@ void finishSave(QDialog& editor, db::Dataset& list, qint64 key, bool closes,
         clearForNext();
 }
 
-void updateNavigatorButtons(const db::Dataset& list, QToolButton* first, QToolButton* prior,
-                            QToolButton* next, QToolButton* last)
+void updateNavigatorButtons(const db::Dataset& list, const EditorControls& controls)
 {
     const bool rows = list.isOpen() && !list.isEmpty();
     const int at = list.recNo();
     const bool atStart = !rows || at <= 0;
     const bool atEnd = !rows || at >= list.recordCount() - 1;
-    first->setEnabled(!atStart);
-    prior->setEnabled(!atStart);
-    next->setEnabled(!atEnd);
-    last->setEnabled(!atEnd);
+    controls.first->setEnabled(!atStart);
+    controls.prior->setEnabled(!atStart);
+    controls.next->setEnabled(!atEnd);
+    controls.last->setEnabled(!atEnd);
 }
 
 qint64 detailOwnerKey(const db::Dataset& equipment)
@@ -84,29 +92,19 @@ qint64 detailOwnerKey(const db::Dataset& equipment)
     return link != 0 ? link : equipment.field(u"F_ID"_s).asInteger();
 }
 
-void connectNavigator(QObject* context, QToolButton* first, QToolButton* prior, QToolButton* next,
-                      QToolButton* last, const std::function<void(int)>& move)
-{
-    const std::pair<QToolButton*, int> buttons[] = {
-        {first, NavFirst}, {prior, NavPrior}, {next, NavNext}, {last, NavLast}};
-    for (const auto& [button, step] : buttons)
-        QObject::connect(button, &QToolButton::clicked, context, [move, s = step] { move(s); });
-}
-
 DetailRecordEditor::DetailRecordEditor(EquipmentHost* host, QWidget* parent)
     : QDialog(parent),
       m_host(host)
 {}
 
-widgets::KeyFilter* setUpEditorControls(QDialog& editor, const EditorControls& controls,
-                                        const std::function<void()>& save,
-                                        const std::function<void(int)>& move)
+void setUpEditorControls(QDialog& editor, const EditorControls& controls,
+                         const std::function<void()>& save, const std::function<void(int)>& move)
 {
-    setFixedEditorFrame(&editor);
+    widgets::makeFixedDialog(&editor, editor.sizeHint().expandedTo(editor.size()));
     QObject::connect(controls.ok, &QPushButton::clicked, &editor, save);
     QObject::connect(controls.cancel, &QPushButton::clicked, &editor, &QDialog::reject);
     connectNavigator(&editor, controls.first, controls.prior, controls.next, controls.last, move);
-    return widgets::installEditorKeys(&editor, controls.ok, controls.cancel);
+    widgets::installEditorKeys(&editor, controls.ok, controls.cancel);
 }
 
 void showEditMode(QDialog& editor, const EditorControls& controls, bool editing)
@@ -119,7 +117,7 @@ void showEditMode(QDialog& editor, const EditorControls& controls, bool editing)
 void DetailRecordEditor::setUp(const Frame& frame)
 {
     m_frame = frame;
-    m_keys = setUpEditorControls(
+    setUpEditorControls(
         *this, frame.controls, [this] { Button1Click(); },
         [this](int move) { NavigatorClick(move); });
     SetEditMode(false);
@@ -145,8 +143,7 @@ int DetailRecordEditor::openEditor(int mode)
 void DetailRecordEditor::showListRow()
 {
     const db::Dataset& rows = list();
-    updateNavigatorButtons(rows, m_frame.controls.first, m_frame.controls.prior,
-                           m_frame.controls.next, m_frame.controls.last);
+    updateNavigatorButtons(rows, m_frame.controls);
     if (!rows.isOpen() || rows.isEmpty())
         clearFields();
     else

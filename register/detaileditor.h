@@ -16,9 +16,6 @@ class QToolButton;
 namespace db {
 class Dataset;
 }
-namespace widgets {
-class KeyFilter;
-}
 
 namespace reg {
 
@@ -39,11 +36,10 @@ struct EditorControls
     QString recordName;
 };
 
-/// Gives a record editor its fixed frame: 确定 runs `save`, 取消 rejects, the navigator runs
-/// `move` with NavFirst ... NavLast, and the editor keys. Returns the key filter installed.
-widgets::KeyFilter* setUpEditorControls(QDialog& editor, const EditorControls& controls,
-                                        const std::function<void()>& save,
-                                        const std::function<void(int)>& move);
+/// Gives a record editor its fixed frame with only the system menu: 确定 runs `save`, 取消
+/// rejects, the navigator runs `move` with NavFirst ... NavLast, and the editor keys.
+void setUpEditorControls(QDialog& editor, const EditorControls& controls,
+                         const std::function<void()>& save, const std::function<void(int)>& move);
 /// Adding shows the continuous-add box, editing the navigator; the caption says which.
 void showEditMode(QDialog& editor, const EditorControls& controls, bool editing);
 
@@ -97,18 +93,10 @@ private:
 
     EquipmentHost* m_host;
     Frame m_frame{};
-    widgets::KeyFilter* m_keys = nullptr;
 };
 
 /// The moves of the record navigator, in the order of its buttons.
 enum NavigatorMove { NavFirst = 0, NavPrior = 1, NavNext = 2, NavLast = 3 };
-
-/// Single fixed border with only the system menu.
-void setFixedEditorFrame(QDialog* dialog);
-
-/// Connects the record navigator's four buttons: `move` runs with NavFirst ... NavLast.
-void connectNavigator(QObject* context, QToolButton* first, QToolButton* prior, QToolButton* next,
-                      QToolButton* last, const std::function<void(int)>& move);
 
 /// Moves the list's current row; false when the list has no rows.
 bool moveDetail(db::Dataset& list, int move);
@@ -124,8 +112,7 @@ void finishSave(QDialog& editor, db::Dataset& list, qint64 key, bool closes,
                 const std::function<void()>& clearForNext);
 
 /// Enables the four navigator buttons for the list's current position.
-void updateNavigatorButtons(const db::Dataset& list, QToolButton* first, QToolButton* prior,
-                            QToolButton* next, QToolButton* last);
+void updateNavigatorButtons(const db::Dataset& list, const EditorControls& controls);
 
 /// The F_mainID a new accessory or document row of the current equipment takes: its F_cltID,
 /// or its F_ID while the link key was never set (0), so the row does not vanish from its list.

@@ -37,13 +37,11 @@ void saveDetail(db::Dataset& query, qint64 id, qint64 owner, const QString& inse
                 const QString& updateSql, const std::function<void(db::Dataset&)>& bind)
 {
     db::runInTransaction(*query.connection(), [&] {
-        query.close();
-        query.clearParams();
         if (id != 0) {
-            query.setSql(updateSql);
+            query.prepare(updateSql);
             query.setParam(u"ID"_s, id);
         } else {
-            query.setSql(insertSql);
+            query.prepare(insertSql);
             query.setParam(u"mainID"_s, owner);
         }
         bind(query);

@@ -27,16 +27,9 @@ const QString UpdateSql =
     "F_OperEmp = :OperEmp, F_memo2 = :memo2,F_editDate = :editDate,F_useFlag = :useFlag,"
     "F_SZ1 = :SZ1, F_totalPrice = :totalPrice Where F_ID = :ID"_s;
 
-void prepare(db::Dataset& query, const QString& sql)
-{
-    query.close();
-    query.clearParams();
-    query.setSql(sql);
-}
-
 void run(db::Dataset& query, const QString& sql)
 {
-    prepare(query, sql);
+    query.prepare(sql);
     query.execSql();
 }
 
@@ -75,14 +68,14 @@ qint64 insertEquipment(db::Dataset& query, qint64 linkKey, const EquipmentRecord
     db::Connection& connection = *query.connection();
     qint64 key = linkKey;
     db::runInTransaction(connection, [&] {
-        prepare(query, InsertSql);
+        query.prepare(InsertSql);
         query.setParam(u"cltID"_s, linkKey);
         bindRecord(query, record);
         query.execSql();
         key = connection.lastInsertId();
         if (key == linkKey)
             return;
-        prepare(query, u"update SETs set F_cltID = :cltID where F_ID = :ID"_s);
+        query.prepare(u"update SETs set F_cltID = :cltID where F_ID = :ID"_s);
         query.setParam(u"cltID"_s, key);
         query.setParam(u"ID"_s, key);
         query.execSql();
@@ -93,7 +86,7 @@ qint64 insertEquipment(db::Dataset& query, qint64 linkKey, const EquipmentRecord
 void updateEquipment(db::Dataset& query, qint64 id, qint64 linkKey, const EquipmentRecord& record)
 {
     db::runInTransaction(*query.connection(), [&] {
-        prepare(query, UpdateSql);
+        query.prepare(UpdateSql);
         query.setParam(u"cltID"_s, linkKey);
         bindRecord(query, record);
         query.setParam(u"ID"_s, id);
@@ -108,8 +101,8 @@ void deleteEquipment(db::Dataset& query, qint64 id, qint64 owner)
     db::runInTransaction(*query.connection(), [&] {
         bool ownKey = owner > 0;
         if (ownKey) {
-            prepare(query, u"select count(*) from SETs where (F_cltID = "_s + n + u" or F_ID = "_s
-                               + n + u") and F_ID <> "_s + own + u" "_s);
+            query.prepare(u"select count(*) from SETs where (F_cltID = "_s + n + u" or F_ID = "_s
+                          + n + u") and F_ID <> "_s + own + u" "_s);
             query.open();
             ownKey = query.field(0).asInteger() == 0;
         }

@@ -200,10 +200,8 @@ void insertPicture(db::Dataset& query, qint64 equipmentId, const QString& fileNa
                    const QString& fileExt, const QByteArray& image)
 {
     db::runInTransaction(*query.connection(), [&] {
-        query.close();
-        query.clearParams();
-        query.setSql(u"insert into t_ImageREC(F_mainID,F_fileExt,F_SETimage,F_fileName)"
-                     "Values(:mainID,:fileExt,:SETimage,:fileName)"_s);
+        query.prepare(u"insert into t_ImageREC(F_mainID,F_fileExt,F_SETimage,F_fileName)"
+                      "Values(:mainID,:fileExt,:SETimage,:fileName)"_s);
         query.setParam(u"mainID"_s, equipmentId);
         query.setParam(u"fileExt"_s, fileExt);
         query.setParam(u"SETimage"_s, image);

@@ -56,6 +56,13 @@ public:
     void setParam(const QString& name, const QVariant& value) { m_params.set(name, value); }
     QVariant param(const QString& name) const { return m_params.value(name); }
     void clearParams() { m_params.clear(); }
+    /// Closes the dataset and gives it the statement, with no parameters left from earlier work:
+    /// how a shared query starts each statement.
+    void prepare(const QString& sql)
+    {
+        clearParams();
+        setSql(sql);
+    }
 
     void open();
     void close();
