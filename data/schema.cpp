@@ -2,10 +2,15 @@
 
 #include "connection.h"
 #include "corva.h"
+#include "datalog.h"
 #include "dataset.h"
 #include "dberror.h"
+#include "dblog.h"
 #include "gridseed.h"
+#include "rowstore.h"
 #include "transaction.h"
+
+#include <QSet>
 
 namespace data {
 
@@ -286,6 +291,72 @@ const QList<RightEntry>& rightCatalogue()
     return rights;
 }
 
+const QStringList& anywhereSearchColumns()
+{
+    static const QStringList columns{u"F_name"_s, u"F_JScode"_s, u"F_factory"_s, u"F_memo1"_s,
+                                     u"F_memo2"_s};
+    return columns;
+}
+
+QList<ServerIndex> postgresListIndexes(bool withTrigrams)
+{
+    // The in-use list in code order is read straight from this index, with no sort of the whole
+    // register; its first expression also gives the planner the share of rows in use.
+    QList<ServerIndex> indexes{{u"ix_sets_inuse_code"_s, u"create index ix_sets_inuse_code on SETs "
+                                                         "((coalesce(F_useFlag,0)), F_code)"_s}};
+    if (withTrigrams) {
+        // Matches the translated "isNull(column,'') like '%...%'" of the quick search.
+        for (const QString& column : anywhereSearchColumns()) {
+            const QString name = u"ix_sets_"_s + column.toLower() + u"_trgm"_s;
+            indexes.append({name, u"create index "_s + name
+                                      + u" on SETs using gin "
+                                        "((coalesce("_s
+                                      + column + u"::text,'')) gin_trgm_ops)"_s});
+        }
+    }
+    return indexes;
+}
+
+namespace {
+
+bool createTrigramExtension(db::Connection& connection)
+{
+    try {
+        connection.exec(u"create extension if not exists pg_trgm"_s);
+        return true;
+    } catch (const db::DbError& e) {
+        // Without it the searches still work; they read every row.
+        db::logError(lcData(), e, u"trigram indexes for the quick search", QtWarningMsg);
+        return false;
+    }
+}
+
+void addPostgresListIndexes(db::Connection& connection)
+{
+    const bool trigrams = createTrigramExtension(connection);
+    QSet<QString> present;
+    db::RowStore rows;
+    connection.fetch(u"select indexname from pg_indexes where schemaname = current_schema() "
+                     "and tablename = 'sets'"_s,
+                     {}, rows);
+    for (int r = 0; r < rows.rowCount(); ++r)
+        present.insert(QString::fromUtf8(rows.bytes(r, 0)).toLower());
+    QStringList missing;
+    for (const ServerIndex& index : postgresListIndexes(trigrams)) {
+        if (!present.contains(index.name))
+            missing.append(index.sql);
+    }
+    if (missing.isEmpty())
+        return;
+    db::runInTransaction(connection, [&] {
+        for (const QString& sql : missing)
+            connection.exec(sql);
+    });
+    connection.exec(u"analyze SETs"_s);
+}
+
+} // namespace
+
 void createSchema(db::Connection& connection)
 {
     if (connection.backend() == db::Backend::Postgres)
@@ -296,6 +367,8 @@ void createSchema(db::Connection& connection)
                 connection.exec(statement);
         }
     });
+    if (connection.backend() == db::Backend::Postgres)
+        addPostgresListIndexes(connection);
 }
 
 void seedSchema(db::Connection& connection)
@@ -337,6 +410,8 @@ void seedSchema(db::Connection& connection)
 void upgradeSchema(db::Connection& connection)
 {
     db::runInTransaction(connection, [&] { upgradeGridLayouts(connection); });
+    if (connection.backend() == db::Backend::Postgres)
+        addPostgresListIndexes(connection);
 }
 
 bool hasRegisterTables(db::Connection& connection)

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Connection;
@@ -42,7 +43,22 @@ const QList<ImportColumn>& importColumns();
 /// The catalogue of rights, ordered by code.
 const QList<RightEntry>& rightCatalogue();
 
-/// Creates all tables and their indexes in one transaction. Throws db::DbError.
+/// The columns the quick search matches anywhere in their text.
+const QStringList& anywhereSearchColumns();
+
+/// An index that only the PostgreSQL server is given, by name (in lower case) and statement.
+struct ServerIndex
+{
+    QString name;
+    QString sql;
+};
+
+/// The indexes PostgreSQL needs for the main list beyond the tables' own: the in-use list in
+/// code order, and (with the pg_trgm extension) a trigram index per anywhere-search column.
+QList<ServerIndex> postgresListIndexes(bool withTrigrams);
+
+/// Creates all tables and their indexes in one transaction; on PostgreSQL then the list's
+/// indexes. Throws db::DbError.
 void createSchema(db::Connection& connection);
 
 /// Writes the rows a new register needs: the administrator "admin" with an empty password, the
@@ -51,7 +67,8 @@ void createSchema(db::Connection& connection);
 void seedSchema(db::Connection& connection);
 
 /// Brings the seeded rows of an existing register up to this version where no user has changed
-/// them (the grid layouts' money formats), in one transaction. Idempotent; throws db::DbError.
+/// them (the grid layouts' money formats), in one transaction; on PostgreSQL adds the list's
+/// indexes that are missing. Idempotent; throws db::DbError.
 void upgradeSchema(db::Connection& connection);
 
 /// True when the database already holds any table of the register.

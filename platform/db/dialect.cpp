@@ -48,6 +48,9 @@ protected:
     QString lengthName() const override { return QStringLiteral("char_length"); }
     QString nowSql() const override { return QStringLiteral("localtimestamp(0)"); }
     bool addsLikeEscape() const override { return true; }
+    // Text columns are citext, whose like compares without case; the same comparison written
+    // as text ilike is one that the trigram indexes of the search columns can answer.
+    bool rewritesTextLike() const override { return true; }
     QString typeSql(const ColumnDef& c) const override
     {
         switch (c.type) {
@@ -109,6 +112,16 @@ const QRegularExpression& topPattern()
 {
     static const QRegularExpression re(
         QStringLiteral(R"(\bselect(\s+distinct)?(\s+top\s+(\d+))\s)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+// "isNull(column, <literal>) like": the column name, the literal and the keyword are captured.
+const QRegularExpression& textLikePattern()
+{
+    static const QRegularExpression re(
+        QStringLiteral(
+            R"(\bisnull\s*\(\s*([A-Za-z_][A-Za-z0-9_]*)\s*,\s*([^\s,()]+)\s*\)\s*(like)\b)"),
         QRegularExpression::CaseInsensitiveOption);
     return re;
 }
@@ -209,6 +222,17 @@ QString Dialect::translate(const QString& sql) const
             edits.append({m.capturedStart(2), m.capturedLength(2), QString()});
             const qsizetype end = selectEnd(masked, m.capturedEnd(0));
             edits.append({end, 0, QStringLiteral(" limit ") + m.captured(3)});
+        }
+    }
+
+    if (rewritesTextLike()) {
+        auto likes = textLikePattern().globalMatch(masked);
+        while (likes.hasNext()) {
+            const auto m = likes.next();
+            if (QStringView(sql).mid(m.capturedStart(2), m.capturedLength(2)) != u"''")
+                continue;
+            edits.append({m.capturedEnd(1), 0, QStringLiteral("::text")});
+            edits.append({m.capturedStart(3), m.capturedLength(3), QStringLiteral("ilike")});
         }
     }
 

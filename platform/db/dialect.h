@@ -25,7 +25,9 @@ public:
     virtual QString name() const = 0;
 
     /// Rewrites isNull(, len(, getdate() and "select top N" outside literals and names; on
-    /// PostgreSQL a like pattern also gets an empty escape so backslashes match themselves.
+    /// PostgreSQL a like pattern also gets an empty escape so backslashes match themselves, and
+    /// "isNull(column,'') like" compares the column as text without case, as its trigram index
+    /// is built.
     QString translate(const QString& sql) const;
 
     QString columnSql(const ColumnDef& column) const;
@@ -38,6 +40,7 @@ protected:
     virtual QString nowSql() const = 0;
     virtual bool rewritesTop() const { return true; }
     virtual bool addsLikeEscape() const { return false; }
+    virtual bool rewritesTextLike() const { return false; }
     virtual QString typeSql(const ColumnDef& column) const = 0;
     virtual QString widthCheckSql(const ColumnDef& column) const;
 };

@@ -164,6 +164,31 @@ void TstSchema::namesAndTextIgnoreCase()
 
     m_conn->exec(u"insert into t_WXrec(F_SETcode) values('SB-2020-0001')"_s);
     QCOMPARE(scalar(*m_conn, u"select count(*) from T_wxREC where f_setcode like 'sb-2020%'"_s), 1);
+
+    // The quick search's pieces, as the list statement writes them.
+    m_conn->exec(u"insert into SETs(F_code,F_name) values('SB-1','CNC数控车床')"_s);
+    QCOMPARE(
+        scalar(*m_conn, u"select count(*) from SETs where isNull(F_name,'') like '%cnc数控%'"_s),
+        1);
+    QCOMPARE(scalar(*m_conn, u"select count(*) from SETs where isNull(f_code,'') like 'sb-%'"_s),
+             1);
+}
+
+void TstSchema::listIndexesCreatedAndUpgraded()
+{
+    if (m_conn->backend() != db::Backend::Postgres)
+        QSKIP("the list's own indexes are PostgreSQL's");
+    data::createSchema(*m_conn);
+    const QString names = u"select indexname from pg_indexes where tablename = 'sets' "
+                          "and indexname in ('ix_sets_inuse_code','ix_sets_f_name_trgm') "
+                          "order by indexname"_s;
+    const QStringList both{u"ix_sets_f_name_trgm"_s, u"ix_sets_inuse_code"_s};
+    QCOMPARE(column(*m_conn, names), both);
+    // A register made before these indexes gets them at its next upgrade.
+    m_conn->exec(u"drop index ix_sets_inuse_code"_s);
+    m_conn->exec(u"drop index ix_sets_f_name_trgm"_s);
+    data::upgradeSchema(*m_conn);
+    QCOMPARE(column(*m_conn, names), both);
 }
 
 void TstSchema::keysAndDefaults()

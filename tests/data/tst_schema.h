@@ -17,6 +17,7 @@ private Q_SLOTS:
     void textWidthEnforced_data();
     void textWidthEnforced();
     void namesAndTextIgnoreCase();
+    void listIndexesCreatedAndUpgraded();
     void keysAndDefaults();
     void seedRows();
     void registerTablesDetected();

@@ -57,8 +57,12 @@ void TstDialect::translate_data()
     QTest::newRow("postgres like escape")
         << int(Backend::Postgres)
         << QStringLiteral("where isNull(f_type,'') like '\\\\a\\b%' and x not like 'c' escape '!'")
-        << QStringLiteral("where coalesce(f_type,'') like '\\\\a\\b%' escape '' and x not like 'c' "
-                          "escape '!'");
+        << QStringLiteral(
+               "where coalesce(f_type::text,'') ilike '\\\\a\\b%' escape '' and x not like "
+               "'c' escape '!'");
+    QTest::newRow("postgres like on another default stays citext")
+        << int(Backend::Postgres) << QStringLiteral("where isNull(f_type,'-') like 'a%'")
+        << QStringLiteral("where coalesce(f_type,'-') like 'a%' escape ''");
     QTest::newRow("sqlite like untouched")
         << int(Backend::Sqlite) << QStringLiteral("where f_name like '%a_b%'")
         << QStringLiteral("where f_name like '%a_b%'");

@@ -1,7 +1,9 @@
 #include "tst_listsql.h"
 
 #include "listsql.h"
+#include "schema.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -108,4 +110,23 @@ void TstListSql::listPage()
              u"select distinct F_name from t_code where (F_name <> '') and F_type = 'operemp' "_s);
     QVERIFY(reg::listPageSql(0).isEmpty());
     QCOMPARE(reg::equipmentCountText(92134), u"设备总数： 92134 件 "_s);
+}
+
+void TstListSql::anywhereSearchesHaveServerIndexes()
+{
+    // PostgreSQL answers the "anywhere in the text" searches from trigram indexes, which the
+    // schema creates for a list of columns; every such search field must be on it, and only those.
+    const QRegularExpression piece(uR"(isNull\((\w+),''\) like '(%?)x%')"_s);
+    QStringList anywhere;
+    for (int field = 0; field < reg::searchFieldCaptions().size(); ++field) {
+        const auto m = piece.match(reg::buildListSql(filter(field, u"x"_s)));
+        QVERIFY2(m.hasMatch(), qPrintable(reg::searchFieldCaptions().at(field)));
+        if (!m.captured(2).isEmpty())
+            anywhere.append(m.captured(1).toLower());
+    }
+    QStringList indexed;
+    for (const QString& column : data::anywhereSearchColumns())
+        indexed.append(column.toLower());
+    QCOMPARE(anywhere, indexed);
+    QCOMPARE(data::postgresListIndexes(true).size(), indexed.size() + 1);
 }

@@ -11,4 +11,5 @@ private Q_SLOTS:
     void statement_data();
     void statement();
     void listPage();
+    void anywhereSearchesHaveServerIndexes();
 };
