@@ -1,5 +1,6 @@
 #include "backend_p.h"
 #include "dberror.h"
+#include "dblog.h"
 
 #include <QSqlDriver>
 #include <cstdlib>
@@ -53,115 +54,11 @@ struct Result
     PGresult* r;
 };
 
-class PostgresBackend final : public Backend_
+/// Statement parameters in libpq's form: text, except bytes sent as binary bytea.
+struct BoundValues
 {
-public:
-    explicit PostgresBackend(QSqlDatabase qdb) : m_qdb(std::move(qdb))
+    explicit BoundValues(const QVariantList& params)
     {
-        const QVariant handle = m_qdb.driver()->handle();
-        if (handle.isValid()
-            && (qstrcmp(handle.typeName(), "PGconn*") == 0
-                || qstrcmp(handle.typeName(), "pg_conn*") == 0))
-            m_conn = *static_cast<PGconn* const*>(handle.constData());
-        if (!m_conn)
-            throw DbError(QStringLiteral("the PostgreSQL driver gave no handle"));
-        applySessionSettings();
-    }
-
-    pg_conn* postgresHandle() const override { return m_conn; }
-    bool isAlive() const override { return PQstatus(m_conn) == CONNECTION_OK; }
-    bool lostConnection() const override { return !isAlive(); }
-
-    void ensureAlive() override
-    {
-        if (isAlive())
-            return;
-        PQreset(m_conn);
-        if (!isAlive())
-            throw DbError(QString::fromUtf8(PQerrorMessage(m_conn)));
-        applySessionSettings();
-    }
-
-    void fetch(const QString& sql, const QVariantList& params, RowStore& rows) override
-    {
-        Result res(run(sql, params));
-        const ExecStatusType status = PQresultStatus(res.r);
-        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
-            throw DbError(errorText(res.r));
-
-        const int columns = PQnfields(res.r);
-        QList<FieldInfo> fields;
-        QList<Oid> types;
-        for (int c = 0; c < columns; ++c) {
-            types.append(PQftype(res.r, c));
-            fields.append({QString::fromUtf8(PQfname(res.r, c)), kindOfType(types.last())});
-        }
-        rows.reset(std::move(fields));
-        const int count = PQntuples(res.r);
-        QByteArray buffer;
-        for (int r = 0; r < count; ++r) {
-            rows.beginRow();
-            for (int c = 0; c < columns; ++c) {
-                if (PQgetisnull(res.r, r, c)) {
-                    rows.addNull();
-                    continue;
-                }
-                const char* text = PQgetvalue(res.r, r, c);
-                const int length = PQgetlength(res.r, r, c);
-                switch (types[c]) {
-                case BoolOid: rows.addInteger(text[0] == 't' ? 1 : 0); break;
-                case Int8Oid:
-                case Int2Oid:
-                case Int4Oid:
-                case OidOid: rows.addInteger(std::strtoll(text, nullptr, 10)); break;
-                case Float4Oid:
-                case Float8Oid:
-                case NumericOid: rows.addFloat(std::strtod(text, nullptr)); break;
-                case DateOid:
-                case TimestampOid:
-                case TimestampTzOid: {
-                    const QByteArrayView t =
-                        normalizedDateText(QByteArrayView(text, length), buffer);
-                    rows.addCell(CellType::Text, t.data(), std::size_t(t.size()));
-                    break;
-                }
-                case ByteaOid: {
-                    std::size_t size = 0;
-                    unsigned char* bytes =
-                        PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
-                    rows.addCell(CellType::Blob, bytes, size);
-                    PQfreemem(bytes);
-                    break;
-                }
-                default: rows.addCell(CellType::Text, text, std::size_t(length)); break;
-                }
-            }
-            rows.endRow();
-        }
-    }
-
-    qint64 exec(const QString& sql, const QVariantList& params) override
-    {
-        Result res(run(sql, params));
-        const ExecStatusType status = PQresultStatus(res.r);
-        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
-            throw DbError(errorText(res.r));
-        return QByteArray(PQcmdTuples(res.r)).toLongLong();
-    }
-
-private:
-    PGresult* run(const QString& sql, const QVariantList& params)
-    {
-        const QByteArray text = sql.toUtf8();
-        if (params.isEmpty()) {
-            // Without parameters several statements may be sent at once.
-            return PQexec(m_conn, text.constData());
-        }
-        QList<QByteArray> storage;
-        std::vector<const char*> values;
-        std::vector<int> lengths;
-        std::vector<int> formats;
-        std::vector<Oid> types;
         storage.reserve(params.size());
         for (const QVariant& v : params) {
             Oid type = 0;
@@ -196,8 +93,176 @@ private:
             formats.push_back(format);
             types.push_back(type);
         }
-        return PQexecParams(m_conn, text.constData(), int(params.size()), types.data(),
-                            values.data(), lengths.data(), formats.data(), 0);
+    }
+
+    QList<QByteArray> storage;
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+    std::vector<Oid> types;
+};
+
+class PostgresBackend final : public Backend_
+{
+public:
+    explicit PostgresBackend(QSqlDatabase qdb) : m_qdb(std::move(qdb))
+    {
+        const QVariant handle = m_qdb.driver()->handle();
+        if (handle.isValid()
+            && (qstrcmp(handle.typeName(), "PGconn*") == 0
+                || qstrcmp(handle.typeName(), "pg_conn*") == 0))
+            m_conn = *static_cast<PGconn* const*>(handle.constData());
+        if (!m_conn)
+            throw DbError(QStringLiteral("the PostgreSQL driver gave no handle"));
+        applySessionSettings();
+    }
+
+    pg_conn* postgresHandle() const override { return m_conn; }
+    bool isAlive() const override { return PQstatus(m_conn) == CONNECTION_OK; }
+    bool lostConnection() const override { return !isAlive(); }
+
+    void ensureAlive() override
+    {
+        if (isAlive())
+            return;
+        PQreset(m_conn);
+        if (!isAlive())
+            throw DbError(QString::fromUtf8(PQerrorMessage(m_conn)));
+        applySessionSettings();
+    }
+
+    // The rows are taken one at a time as they arrive (single-row mode), so the server's whole
+    // result never sits in memory beside the row store. Of several statements sent at once the
+    // last one's rows stay, as PQexec would return them.
+    void fetch(const QString& sql, const QVariantList& params, RowStore& rows) override
+    {
+        send(sql, params);
+        if (!PQsetSingleRowMode(m_conn))
+            qCWarning(lcDb) << "single-row mode refused; the rows arrive at once";
+        QString error;
+        QList<Oid> types;
+        bool inResult = false;
+        while (PGresult* r = PQgetResult(m_conn)) {
+            const Result res(r);
+            switch (PQresultStatus(r)) {
+            case PGRES_SINGLE_TUPLE:
+            case PGRES_TUPLES_OK:
+                if (!inResult && error.isEmpty()) {
+                    types = startResult(r, rows);
+                    inResult = true;
+                }
+                if (error.isEmpty()) {
+                    for (int row = 0; row < PQntuples(r); ++row)
+                        appendRow(r, row, types, rows);
+                }
+                // The closing result of a statement carries no rows of its own.
+                if (PQresultStatus(r) == PGRES_TUPLES_OK)
+                    inResult = false;
+                break;
+            case PGRES_COMMAND_OK:
+                if (error.isEmpty())
+                    rows.reset({});
+                break;
+            default:
+                if (error.isEmpty())
+                    error = errorText(r);
+                break;
+            }
+        }
+        if (!error.isEmpty())
+            throw DbError(error);
+    }
+
+    qint64 exec(const QString& sql, const QVariantList& params) override
+    {
+        Result res(run(sql, params));
+        const ExecStatusType status = PQresultStatus(res.r);
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+            throw DbError(errorText(res.r));
+        return QByteArray(PQcmdTuples(res.r)).toLongLong();
+    }
+
+private:
+    static QList<Oid> startResult(const PGresult* r, RowStore& rows)
+    {
+        QList<FieldInfo> fields;
+        QList<Oid> types;
+        for (int c = 0; c < PQnfields(r); ++c) {
+            types.append(PQftype(r, c));
+            fields.append({QString::fromUtf8(PQfname(r, c)), kindOfType(types.last())});
+        }
+        rows.reset(std::move(fields));
+        return types;
+    }
+
+    void appendRow(const PGresult* r, int row, const QList<Oid>& types, RowStore& rows)
+    {
+        rows.beginRow();
+        for (int c = 0; c < types.size(); ++c) {
+            if (PQgetisnull(r, row, c)) {
+                rows.addNull();
+                continue;
+            }
+            const char* text = PQgetvalue(r, row, c);
+            const int length = PQgetlength(r, row, c);
+            switch (types[c]) {
+            case BoolOid: rows.addInteger(text[0] == 't' ? 1 : 0); break;
+            case Int8Oid:
+            case Int2Oid:
+            case Int4Oid:
+            case OidOid: rows.addInteger(std::strtoll(text, nullptr, 10)); break;
+            case Float4Oid:
+            case Float8Oid:
+            case NumericOid: rows.addFloat(std::strtod(text, nullptr)); break;
+            case DateOid:
+            case TimestampOid:
+            case TimestampTzOid: {
+                const QByteArrayView t =
+                    normalizedDateText(QByteArrayView(text, length), m_dateBuffer);
+                rows.addCell(CellType::Text, t.data(), std::size_t(t.size()));
+                break;
+            }
+            case ByteaOid: {
+                std::size_t size = 0;
+                unsigned char* bytes =
+                    PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
+                rows.addCell(CellType::Blob, bytes, size);
+                PQfreemem(bytes);
+                break;
+            }
+            default: rows.addCell(CellType::Text, text, std::size_t(length)); break;
+            }
+        }
+        rows.endRow();
+    }
+
+    /// Sends a statement without waiting for its result; throws when it cannot be sent.
+    void send(const QString& sql, const QVariantList& params)
+    {
+        const QByteArray text = sql.toUtf8();
+        int sent = 0;
+        if (params.isEmpty()) {
+            sent = PQsendQuery(m_conn, text.constData());
+        } else {
+            const BoundValues values(params);
+            sent = PQsendQueryParams(m_conn, text.constData(), int(params.size()),
+                                     values.types.data(), values.values.data(),
+                                     values.lengths.data(), values.formats.data(), 0);
+        }
+        if (!sent)
+            throw DbError(errorText(nullptr));
+    }
+
+    PGresult* run(const QString& sql, const QVariantList& params)
+    {
+        const QByteArray text = sql.toUtf8();
+        if (params.isEmpty()) {
+            // Without parameters several statements may be sent at once.
+            return PQexec(m_conn, text.constData());
+        }
+        const BoundValues values(params);
+        return PQexecParams(m_conn, text.constData(), int(params.size()), values.types.data(),
+                            values.values.data(), values.lengths.data(), values.formats.data(), 0);
     }
 
     QString errorText(const PGresult* r) const
@@ -219,6 +284,7 @@ private:
 
     QSqlDatabase m_qdb;
     PGconn* m_conn = nullptr;
+    QByteArray m_dateBuffer;
 };
 
 } // namespace

@@ -529,3 +529,27 @@ void TstDataset::lostServerComesBack()
     ds.open();
     QCOMPARE(ds.recordCount(), 2);
 }
+
+// The rows arrive one by one: a statement that fails after its first rows still fails as a
+// whole and leaves the connection ready for the next; of several statements the last one's
+// rows are the result.
+void TstDataset::streamedResultsOnPostgres()
+{
+    if (!eqtest::usingPostgres())
+        QSKIP("several statements in one text and generate_series are PostgreSQL's");
+    db::RowStore rows;
+    QVERIFY_THROWS_EXCEPTION(
+        db::DbError,
+        m_conn->fetch(QStringLiteral("select 10 / (x - 3) from generate_series(1, 5) x"), {},
+                      rows));
+    m_conn->fetch(
+        QStringLiteral("select 1 as a; select x as b, 'y' as c from generate_series(1, 3) x"), {},
+        rows);
+    QCOMPARE(rows.rowCount(), 3);
+    QCOMPARE(rows.columnCount(), 2);
+    QCOMPARE(rows.fields().at(1).name, QStringLiteral("c"));
+    QCOMPARE(rows.integer(2, 0), 3);
+    m_conn->fetch(QStringLiteral("select x from generate_series(1, 0) x"), {}, rows);
+    QCOMPARE(rows.rowCount(), 0);
+    QCOMPARE(rows.columnCount(), 1);
+}

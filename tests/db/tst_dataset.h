@@ -30,6 +30,7 @@ private Q_SLOTS:
     void errorNamesStatement();
     void modelOverDataset();
     void lostServerComesBack();
+    void streamedResultsOnPostgres();
 
 private:
     void insertItem(const QString& code, const QString& name, double value);
