@@ -8,10 +8,12 @@
 #include "benchrefresh.h"
 #include "benchregisters.h"
 #include "benchreport.h"
+#include "benchserver.h"
 #include "benchthumbnails.h"
 #include "benchtiming.h"
 #include "connection.h"
 #include "dataset.h"
+#include "dialect.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,7 +21,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -27,6 +28,28 @@ namespace {
 QString countLabel(int count)
 {
     return count >= 1000 ? QString::number(count / 1000) + u'k' : QString::number(count);
+}
+
+// The main list opened through the program's Dataset against its floor; the median time.
+double benchListOpen(const db::ConnectionSettings& settings, const QString& label,
+                     const QString& mainList, db::Dataset& list)
+{
+    const QByteArray translated =
+        db::Dialect::create(settings.backend)->translate(mainList).toUtf8();
+    const bench::StatementFloor floor = bench::statementFloor(settings);
+    bench::FloorResult floorRows;
+    const double floorMs = bench::medianMs([&] { floorRows = floor(translated); });
+    const double ours = bench::medianMs([&] { list.open(); });
+    if (list.recordCount() != floorRows.rows) {
+        std::fprintf(stderr, "row counts differ: %d against %d\n", list.recordCount(),
+                     floorRows.rows);
+        return -1;
+    }
+    bench::printLine(QStringLiteral("main list open %1 %2 (%3 rows)")
+                         .arg(label, bench::backendLabel(settings))
+                         .arg(floorRows.rows),
+                     ours, "ms", floorMs);
+    return ours;
 }
 
 } // namespace
@@ -37,53 +60,83 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    int childExit = 0;
+    if (bench::runListMemoryChild(argc, argv, childExit))
+        return childExit;
     const QString folder =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bench-data"));
     const QString mainList = QStringLiteral(
         "select * from Sets where (1=1) and isNull(F_useFlag,0) = 0  order by F_code");
+    const auto server = bench::postgresServer();
+    if (!server)
+        std::printf("(no PostgreSQL server given: the figures are SQLite's only)\n");
 
     QList<int> sizes{1000, 10000, 100000};
     if (argc > 1)
         sizes = {QString::fromLocal8Bit(argv[1]).toInt()};
     for (int count : sizes) {
-        const QString path = bench::registerDatabase(folder, count);
-        db::Connection connection;
-        db::ConnectionSettings settings;
-        settings.database = path;
-        connection.open(settings);
-        const QByteArray translated = connection.dialect().translate(mainList).toUtf8();
-
-        sqlite3* handle = nullptr;
-        sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
-        bench::FloorResult floorRows;
-        const double floor =
-            bench::medianMs([&] { floorRows = bench::stepWithCApi(handle, translated); });
-        sqlite3_close(handle);
-        db::Dataset QryMain(&connection);
-        QryMain.setSql(mainList);
-        const double ours = bench::medianMs([&] { QryMain.open(); });
-        if (QryMain.recordCount() != floorRows.rows) {
-            std::fprintf(stderr, "row counts differ: %d against %d\n", QryMain.recordCount(),
-                         floorRows.rows);
-            return 1;
-        }
         const QString label = countLabel(count);
-        bench::printLine(
-            QStringLiteral("main list open %1 (%2 rows)").arg(label).arg(floorRows.rows), ours,
-            "ms", floor);
-        if (count == sizes.last()) {
-            bench::printLine(QStringLiteral("main list memory %1").arg(label),
-                             double(QryMain.memoryBytes()) / (1 << 20), "MiB",
-                             double(floorRows.textBytes) / (1 << 20));
+        db::ConnectionSettings sqlite;
+        sqlite.database = bench::registerDatabase(folder, count);
+        QList<db::ConnectionSettings> backends{sqlite};
+        if (server && count >= 10000) {
+            double fillMs = 0;
+            const auto postgres = bench::postgresRegister(*server, count, fillMs);
+            if (!postgres)
+                return 1;
+            backends.append(*postgres);
+            if (count == sizes.last()) {
+                const double sqliteFillMs = bench::sqliteRegisterTime(count);
+                bench::printLine(
+                    QStringLiteral("dbprep --count %1 postgres against sqlite").arg(count), fillMs,
+                    "ms", sqliteFillMs);
+            }
         }
-        if (count == 10000 && !bench::benchReport(QryMain))
+        QList<double> listMs;
+        for (const db::ConnectionSettings& settings : backends) {
+            const bool onSqlite = settings.backend == db::Backend::Sqlite;
+            db::Connection connection;
+            connection.open(settings);
+            db::Dataset QryMain(&connection);
+            QryMain.setSql(mainList);
+            listMs.append(benchListOpen(settings, label, mainList, QryMain));
+            if (listMs.last() < 0)
+                return 1;
+            if (count == sizes.last()) {
+                bench::printLine(QStringLiteral("main list row store %1 %2")
+                                     .arg(label, bench::backendLabel(settings)),
+                                 double(QryMain.memoryBytes()) / (1 << 20), "MiB",
+                                 double(bench::statementFloor(settings)(
+                                            connection.dialect().translate(mainList).toUtf8())
+                                            .textBytes)
+                                     / (1 << 20));
+            }
+            if (onSqlite && count == 10000 && !bench::benchReport(QryMain))
+                return 1;
+            connection.close();
+            // The 10k keystroke alternates with an empty box; at 100k a selective name fragment.
+            QStringList typed;
+            if (onSqlite && count == 10000)
+                typed = {QStringLiteral("泵"), QString()};
+            else if (count == 100000)
+                typed = {QStringLiteral("测量机"), QStringLiteral("光谱仪")};
+            if (!bench::benchRefresh(settings, label, bench::statementFloor(settings), typed))
+                return 1;
+        }
+        if (backends.size() > 1) {
+            bench::printLine(QStringLiteral("main list open %1 postgres against sqlite").arg(label),
+                             listMs[1], "ms", listMs[0]);
+        }
+        if (backends.size() > 1 && count == sizes.last()) {
+            const double sqliteMiB = bench::listMemoryMiB(backends[0], mainList);
+            const double postgresMiB = bench::listMemoryMiB(backends[1], mainList);
+            bench::printLine(
+                QStringLiteral("main list resident memory %1 postgres against sqlite").arg(label),
+                postgresMiB, "MiB", sqliteMiB);
+        }
+        if (count == sizes.last() && !bench::benchBackup(sqlite.database, label))
             return 1;
-        connection.close();
-        if (!bench::benchRefresh(path, label, count == 10000))
-            return 1;
-        if (count == sizes.last() && !bench::benchBackup(path, label))
-            return 1;
-        if (count == 10000 && !bench::benchExport(path, label))
+        if (count == 10000 && !bench::benchExport(sqlite.database, label))
             return 1;
         if (count == 10000 && !bench::benchImport(count, label))
             return 1;

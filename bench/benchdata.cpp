@@ -3,9 +3,12 @@
 #include "connection.h"
 #include "demodata.h"
 #include "schema.h"
+#include "setup.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <sqlite3.h>
 
 namespace bench {
@@ -36,6 +39,20 @@ QString registerDatabase(const QString& folder, int count)
     QFile marker(done);
     marker.open(QIODevice::WriteOnly);
     return path;
+}
+
+double sqliteRegisterTime(int count)
+{
+    QTemporaryDir dir;
+    db::ConnectionSettings settings;
+    settings.database = dir.filePath(QStringLiteral("register.db"));
+    dbprep::SetupOptions options;
+    options.demo = true;
+    options.count = count;
+    QElapsedTimer timer;
+    timer.start();
+    const dbprep::SetupOutcome outcome = dbprep::prepareDatabase(settings, options);
+    return outcome.code == dbprep::Done ? double(timer.nsecsElapsed()) / 1e6 : -1;
 }
 
 } // namespace bench

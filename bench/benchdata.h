@@ -7,4 +7,8 @@ namespace bench {
 /// records in proportion) in `folder`, generated once and kept for later runs.
 QString registerDatabase(const QString& folder, int count);
 
+/// Milliseconds dbprep's set-up takes for a new SQLite register with a sample of `count` pieces
+/// of equipment, made in a temporary folder; -1 when it failed.
+double sqliteRegisterTime(int count);
+
 } // namespace bench

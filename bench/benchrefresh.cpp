@@ -9,16 +9,14 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <cstdio>
-#include <sqlite3.h>
 
 namespace bench {
 
-bool benchRefresh(const QString& path, const QString& label, bool keystrokes)
+bool benchRefresh(const db::ConnectionSettings& settings, const QString& label,
+                  const StatementFloor& floor, const QStringList& typed)
 {
     data::TdmData dm;
     data::dmData = &dm;
-    db::ConnectionSettings settings;
-    settings.database = path;
     dm.ADOcnn.open(settings);
     dm.IsConnected = true;
 
@@ -30,11 +28,8 @@ bool benchRefresh(const QString& path, const QString& label, bool keystrokes)
 
         const QByteArray statement =
             dm.ADOcnn.dialect().translate(window.ListSql + reg::listOrderClause()).toUtf8();
-        sqlite3* handle = nullptr;
-        sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
         FloorResult floorRows;
-        const double floor = medianMs([&] { floorRows = stepWithCApi(handle, statement); });
-        sqlite3_close(handle);
+        const double floorMs = medianMs([&] { floorRows = floor(statement); });
 
         const double ours = medianMs([&] { window.RefreshEquipmentList(); });
         if (window.QryMain.recordCount() != floorRows.rows) {
@@ -42,23 +37,26 @@ bool benchRefresh(const QString& path, const QString& label, bool keystrokes)
                          window.QryMain.recordCount(), floorRows.rows);
             ok = false;
         } else {
-            printLine(QStringLiteral("refresh equipment list %1 (%2 rows)")
-                          .arg(label)
+            printLine(QStringLiteral("refresh equipment list %1 %2 (%3 rows)")
+                          .arg(label, backendLabel(settings))
                           .arg(floorRows.rows),
-                      ours, "ms", floor);
+                      ours, "ms", floorMs);
         }
 
-        if (ok && keystrokes) {
+        if (ok && !typed.isEmpty()) {
             // A user typing a name: each keystroke re-runs the list, then the grid repaints.
             window.ComboBox1->setCurrentIndex(1);
-            const QString typed = QStringLiteral("泵");
             int i = 0;
+            int rows = 0;
             const double keystroke = medianMs([&] {
-                window.Edit1->setText((i++ % 2) ? QString() : typed);
+                window.Edit1->setText(typed.at(i++ % typed.size()));
                 window.DBGridEh1->view()->viewport()->repaint();
+                rows = window.QryMain.recordCount();
             });
-            std::printf("search keystroke to repainted grid %s: %.2f ms (goal at most 100 ms)\n",
-                        qPrintable(label), keystroke);
+            std::printf("search keystroke to repainted grid %s %s (\"%s\", %d rows): %.2f ms "
+                        "(goal at most 100 ms)\n",
+                        qPrintable(label), qPrintable(backendLabel(settings)),
+                        qUtf8Printable(typed.join(u'|')), rows, keystroke);
             std::fflush(stdout);
         }
     }

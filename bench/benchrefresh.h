@@ -1,11 +1,15 @@
 #pragma once
-#include <QString>
+#include "benchserver.h"
+
+#include <QStringList>
 
 namespace bench {
 
-/// The main window's RefreshEquipmentList end to end on the register at `path` against the floor
-/// of its statement, and with `keystrokes` the time from a keystroke in the search box to the
-/// repainted grid. False when the figures could not be taken.
-bool benchRefresh(const QString& path, const QString& label, bool keystrokes);
+/// The main window's RefreshEquipmentList end to end on the register `settings` name against the
+/// floor of its statement; with `typed` texts also the time from a keystroke in the search box
+/// (the name field, each keystroke the next text) to the repainted grid. False when the figures
+/// could not be taken.
+bool benchRefresh(const db::ConnectionSettings& settings, const QString& label,
+                  const StatementFloor& floor, const QStringList& typed);
 
 } // namespace bench
