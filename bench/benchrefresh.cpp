@@ -6,6 +6,7 @@
 #include "frmmain.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTableView>
 #include <cstdio>
@@ -50,6 +51,8 @@ bool benchRefresh(const db::ConnectionSettings& settings, const QString& label,
             int rows = 0;
             const double keystroke = medianMs([&] {
                 window.Edit1->setText(typed.at(i++ % typed.size()));
+                while (window.searchPending())
+                    QCoreApplication::processEvents();
                 window.DBGridEh1->view()->viewport()->repaint();
                 rows = window.QryMain.recordCount();
             });

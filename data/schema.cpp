@@ -331,8 +331,12 @@ bool createTrigramExtension(db::Connection& connection)
     }
 }
 
-void addPostgresListIndexes(db::Connection& connection)
+} // namespace
+
+void addListIndexes(db::Connection& connection)
 {
+    if (connection.backend() != db::Backend::Postgres)
+        return;
     const bool trigrams = createTrigramExtension(connection);
     QSet<QString> present;
     db::RowStore rows;
@@ -355,8 +359,6 @@ void addPostgresListIndexes(db::Connection& connection)
     connection.exec(u"analyze SETs"_s);
 }
 
-} // namespace
-
 void createSchema(db::Connection& connection)
 {
     if (connection.backend() == db::Backend::Postgres)
@@ -367,8 +369,6 @@ void createSchema(db::Connection& connection)
                 connection.exec(statement);
         }
     });
-    if (connection.backend() == db::Backend::Postgres)
-        addPostgresListIndexes(connection);
 }
 
 void seedSchema(db::Connection& connection)
@@ -410,8 +410,7 @@ void seedSchema(db::Connection& connection)
 void upgradeSchema(db::Connection& connection)
 {
     db::runInTransaction(connection, [&] { upgradeGridLayouts(connection); });
-    if (connection.backend() == db::Backend::Postgres)
-        addPostgresListIndexes(connection);
+    addListIndexes(connection);
 }
 
 bool hasRegisterTables(db::Connection& connection)

@@ -57,14 +57,18 @@ struct ServerIndex
 /// code order, and (with the pg_trgm extension) a trigram index per anywhere-search column.
 QList<ServerIndex> postgresListIndexes(bool withTrigrams);
 
-/// Creates all tables and their indexes in one transaction; on PostgreSQL then the list's
-/// indexes. Throws db::DbError.
+/// Creates all tables and their indexes in one transaction (the list's own indexes on
+/// PostgreSQL come with addListIndexes). Throws db::DbError.
 void createSchema(db::Connection& connection);
 
 /// Writes the rows a new register needs: the administrator "admin" with an empty password, the
 /// single SysInfo row, the rights catalogue, the import mapping of table "sets" and the designed
 /// grid layouts in cfg_Grid.
 void seedSchema(db::Connection& connection);
+
+/// On PostgreSQL creates those of postgresListIndexes that are missing (after a bulk load they
+/// are built in one pass) and refreshes the planner's statistics; nothing elsewhere.
+void addListIndexes(db::Connection& connection);
 
 /// Brings the seeded rows of an existing register up to this version where no user has changed
 /// them (the grid layouts' money formats), in one transaction; on PostgreSQL adds the list's

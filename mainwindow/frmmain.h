@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QTimer>
 #include <functional>
 
 class QAction;
@@ -175,6 +176,9 @@ public Q_SLOTS:
     /// Rebuilds ListSql from the filters, opens QryMain on it (the detail queries follow) and
     /// updates the count.
     void RefreshEquipmentList();
+    /// True while typed search text waits for its list: keystrokes that come faster than the
+    /// list re-runs are taken together, and only the latest text is queried.
+    bool searchPending() const { return m_searchTimer.isActive(); }
     /// Refills the list page from the statement, back on "全部", refreshing the list on the way.
     void FillListPage(const QString& Sql, int kind);
     void FormShow();
@@ -256,6 +260,7 @@ private:
     int m_flagField = -1; // F_useFlag of QryMain, for the red rows
     bool m_exitWithoutQuestion = false;
     bool m_listPageClicks = true;
+    QTimer m_searchTimer;
     bool m_shown = false;
 };
 

@@ -68,6 +68,7 @@ EquipmentFilter TFrmMain::currentFilter() const
 
 void TFrmMain::RefreshEquipmentList()
 {
+    m_searchTimer.stop(); // this run takes the box's text as it is now
     ListSql = buildListSql(currentFilter());
     const bool opened = data::dmData->OpenQuery(ListSql + listOrderClause(), QryMain);
     // A list that could not be opened says so, rather than showing a count of nothing.

@@ -397,7 +397,12 @@ void TFrmMain::connectCommands()
         ToggleNavigation();
     });
 
-    connect(Edit1, &QLineEdit::textChanged, this, &TFrmMain::RefreshEquipmentList);
+    // The list re-runs once the keystrokes waiting in the event queue are all in the box: each
+    // one restarts the zero timer, so a burst typed during a slow query costs one more query.
+    m_searchTimer.setSingleShot(true);
+    m_searchTimer.setInterval(0);
+    connect(&m_searchTimer, &QTimer::timeout, this, &TFrmMain::RefreshEquipmentList);
+    connect(Edit1, &QLineEdit::textChanged, &m_searchTimer, qOverload<>(&QTimer::start));
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmMain::RefreshEquipmentList);
     connect(CheckBox1, &QCheckBox::clicked, this, &TFrmMain::RefreshEquipmentList);
     connect(SpeedButton2, &QToolButton::clicked, this, &TFrmMain::SpeedButton2Click);

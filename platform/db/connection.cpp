@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 
 namespace db {
@@ -221,6 +222,96 @@ void Connection::execEach(const QString& sql, int runs,
     QStringList names;
     const QString text = backendText(sql, names);
     onBackend(sql, [&] { m_impl->execEach(text, runs, valuesOf); });
+}
+
+namespace {
+
+/// The values of one row in the order of `names`.
+QVariantList valuesInOrder(const Params& row, const QStringList& names, const QString& sql)
+{
+    QVariantList values;
+    values.reserve(names.size());
+    for (const QString& name : names) {
+        if (!row.contains(name))
+            throw DbError(QStringLiteral("no value for parameter :") + name, sql);
+        values.append(row.value(name));
+    }
+    return values;
+}
+
+/// The insert with its values tuple written `rows` times, the parameters of row r renamed to
+/// "name__r" so that each row has its own.
+QString multiRowInsert(const QString& sql, int rows)
+{
+    const QList<sqltext::Piece> pieces = sqltext::split(sql);
+    const QString masked = sqltext::maskedCode(sql, pieces);
+    static const QRegularExpression values(QStringLiteral(R"(\bvalues\s*\()"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const auto m = values.match(masked);
+    const qsizetype open = m.hasMatch() ? m.capturedEnd(0) - 1 : -1;
+    const qsizetype close = masked.lastIndexOf(u')');
+    if (open < 0 || close < open)
+        throw DbError(QStringLiteral("not an insert with one values tuple"), sql);
+    const QString tuple = sql.mid(open, close + 1 - open);
+    const sqltext::ParameterScan scan =
+        sqltext::scanParameters(tuple, sqltext::PlaceholderStyle::QuestionMark);
+    QStringList tuples;
+    for (int r = 0; r < rows; ++r) {
+        QList<sqltext::Edit> edits = scan.edits;
+        for (int i = 0; i < edits.size(); ++i)
+            edits[i].text = u':' + scan.names[i] + QStringLiteral("__") + QString::number(r);
+        tuples.append(sqltext::applyEdits(tuple, edits));
+    }
+    return sql.left(open) + tuples.join(u',') + sql.mid(close + 1);
+}
+
+} // namespace
+
+void Connection::insertRows(const QString& sql, const QList<Params>& rows)
+{
+    if (rows.isEmpty())
+        return;
+    if (m_settings.backend != Backend::Postgres) {
+        QStringList names;
+        const QString text = backendText(sql, names);
+        onBackend(sql, [&] {
+            m_impl->execEach(text, int(rows.size()),
+                             [&](int i) { return valuesInOrder(rows[i], names, sql); });
+        });
+        return;
+    }
+    // PostgreSQL takes at most 65535 parameters in one statement.
+    const qsizetype perRow = std::max<qsizetype>(
+        1, sqltext::scanParameters(sql, sqltext::PlaceholderStyle::QuestionMark).names.size());
+    const int batch = int(std::clamp<qsizetype>(30000 / perRow, 1, 1000));
+    QString batchText;
+    QStringList batchNames;
+    for (qsizetype first = 0; first < rows.size(); first += batch) {
+        const int count = int(std::min<qsizetype>(batch, rows.size() - first));
+        QStringList names;
+        QString text;
+        if (count == batch && !batchText.isEmpty()) {
+            text = batchText;
+            names = batchNames;
+        } else {
+            text = backendText(multiRowInsert(sql, count), names);
+            if (count == batch) {
+                batchText = text;
+                batchNames = names;
+            }
+        }
+        QVariantList values;
+        values.reserve(names.size());
+        for (const QString& name : std::as_const(names)) {
+            const qsizetype cut = name.lastIndexOf(QStringLiteral("__"));
+            const Params& row = rows[first + name.mid(cut + 2).toInt()];
+            const QString own = name.left(cut);
+            if (!row.contains(own))
+                throw DbError(QStringLiteral("no value for parameter :") + own, sql);
+            values.append(row.value(own));
+        }
+        onBackend(sql, [&] { return m_impl->exec(text, values); });
+    }
 }
 
 void Connection::fetch(const QString& sql, const Params& params, RowStore& rows)

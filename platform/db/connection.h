@@ -64,6 +64,10 @@ public:
     /// statement's parameters appear. The bulk path of imports.
     void execEach(const QString& sql, int runs,
                   const std::function<QVariantList(int run)>& valuesOf);
+    /// Runs an "insert into T(...) values(...)" statement with named parameters once for each
+    /// row of values. On PostgreSQL many rows go into one multi-row insert, one round trip per
+    /// batch; elsewhere the statement is prepared once and run per row.
+    void insertRows(const QString& insertSql, const QList<Params>& rows);
     /// Runs a query and loads all its rows into `rows`.
     void fetch(const QString& sql, const Params& params, RowStore& rows);
 

@@ -179,6 +179,7 @@ void TstSchema::listIndexesCreatedAndUpgraded()
     if (m_conn->backend() != db::Backend::Postgres)
         QSKIP("the list's own indexes are PostgreSQL's");
     data::createSchema(*m_conn);
+    data::addListIndexes(*m_conn);
     const QString names = u"select indexname from pg_indexes where tablename = 'sets' "
                           "and indexname in ('ix_sets_inuse_code','ix_sets_f_name_trgm') "
                           "order by indexname"_s;

@@ -553,3 +553,38 @@ void TstDataset::streamedResultsOnPostgres()
     QCOMPARE(rows.rowCount(), 0);
     QCOMPARE(rows.columnCount(), 1);
 }
+
+// Many rows through one insert: on a server several rows per statement, with the literals of the
+// values tuple and each row's own values (quotes and all) kept; a missing value fails the call.
+void TstDataset::insertRowsInBatches()
+{
+    QList<db::Params> rows;
+    for (int i = 0; i < 2500; ++i) {
+        db::Params p;
+        p.set(QStringLiteral("code"), QStringLiteral("b%1").arg(i, 4, 10, QLatin1Char('0')));
+        p.set(QStringLiteral("Value"), i * 0.5);
+        rows.append(p);
+    }
+    rows[7].set(QStringLiteral("code"), QStringLiteral("it's, (7)"));
+    m_conn->insertRows(QStringLiteral("insert into t_items(F_code, F_name, F_value) "
+                                      "values(:code, 'x:y', :value)"),
+                       rows);
+    db::Dataset ds(m_conn.get());
+    ds.setSql(
+        QStringLiteral("select count(*), sum(F_value), min(F_name), max(F_name) from t_items"));
+    ds.open();
+    QCOMPARE(ds.field(0).asInteger(), 2500);
+    QCOMPARE(ds.field(1).asFloat(), 2499 * 2500 / 4.0);
+    QCOMPARE(ds.field(2).asString(), QStringLiteral("x:y"));
+    QCOMPARE(ds.field(3).asString(), QStringLiteral("x:y"));
+    ds.setSql(QStringLiteral("select F_value from t_items where F_code = 'it''s, (7)'"));
+    ds.open();
+    QCOMPARE(ds.field(0).asFloat(), 3.5);
+
+    rows.resize(3);
+    rows[2] = db::Params();
+    QVERIFY_THROWS_EXCEPTION(
+        db::DbError,
+        m_conn->insertRows(
+            QStringLiteral("insert into t_items(F_code, F_value) values(:code, :value)"), rows));
+}

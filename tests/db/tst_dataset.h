@@ -26,6 +26,7 @@ private Q_SLOTS:
     void identityNeverReused();
     void rollbackUndoes();
     void execEachRunsEveryRow();
+    void insertRowsInBatches();
     void errorNamesStatement_data();
     void errorNamesStatement();
     void modelOverDataset();

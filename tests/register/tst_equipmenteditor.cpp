@@ -865,6 +865,7 @@ void TstEquipmentEditor::bulkChangeNoSelection()
     auto w = showWindow();
     w->ComboBox1->setCurrentIndex(0);
     w->Edit1->setText(u"没有这台"_s);
+    QTRY_VERIFY(!w->searchPending());
     QVERIFY(w->QryMain.isEmpty());
     int dialogs = 0;
     widgets::ScopedModalHandler handler([&](QDialog& dialog) {

@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -234,8 +235,13 @@ void TstMainWindow::quickSearch()
     w->ComboBox1->setCurrentIndex(field);
     if (withDisabled)
         w->CheckBox1->click();
-    // Every keystroke re-runs the list; the last one's text is the one shown.
+    // Keystrokes that come faster than the list re-runs are taken together: one run, for the
+    // text as the last keystroke left it.
+    QSignalSpy runs(&w->QryMain, &db::Dataset::afterOpen);
     QTest::keyClicks(w->Edit1, text);
+    QVERIFY(runs.isEmpty());
+    QTRY_VERIFY(!w->searchPending());
+    QCOMPARE(runs.size(), text.isEmpty() ? 0 : 1);
     if (text.isEmpty())
         w->BitBtn1->click();
     QCOMPARE(codesOf(w->QryMain), codes);
@@ -326,6 +332,7 @@ void TstMainWindow::advancedSearch()
     // Typing replaces the advanced result while the button stays down.
     w->ComboBox1->setCurrentIndex(0);
     QTest::keyClicks(w->Edit1, u"A-"_s);
+    QTRY_VERIFY(!w->searchPending());
     QVERIFY(w->SpeedButton2->isChecked());
     QCOMPARE(codesOf(w->QryMain), (QStringList{u"A-001"_s, u"A-002"_s}));
 

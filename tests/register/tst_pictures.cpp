@@ -236,6 +236,7 @@ void TstPictures::followsEquipment()
     QCOMPARE(itemTexts(w->ListView2), QStringList{u"泵"_s});
     w->ComboBox1->setCurrentIndex(0);
     w->Edit1->setText(u"无此编号"_s);
+    QTRY_VERIFY(!w->searchPending());
     QCOMPARE(w->ListView2->count(), 0);
     QVERIFY(messages.log().isEmpty());
 }
@@ -557,6 +558,7 @@ void TstPictures::refusals()
     if (state == u"no equipment"_s) {
         w->ComboBox1->setCurrentIndex(0);
         w->Edit1->setText(u"无此编号"_s);
+        QTRY_VERIFY(!w->searchPending());
     }
     if (state == u"huge"_s) {
         QCOMPARE(w->ListView2->count(), 1);

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 
 #include <algorithm>
@@ -467,7 +468,30 @@ public:
     DemoSummary summary;
 
 private:
-    void exec(const QString& sql, const db::Params& params) { m_conn.exec(sql, params); }
+    // Rows are written in batches of one statement each (one round trip on a server).
+    void exec(const QString& sql, const db::Params& params)
+    {
+        QList<db::Params>& rows = m_pending[sql];
+        rows.append(params);
+        if (rows.size() >= BatchRows) {
+            m_conn.insertRows(sql, rows);
+            rows.clear();
+        }
+    }
+
+public:
+    /// Writes the rows still waiting in their batches.
+    void flush()
+    {
+        for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+            m_conn.insertRows(it.key(), it.value());
+            it.value().clear();
+        }
+    }
+
+private:
+    static constexpr int BatchRows = 1000;
+    QMap<QString, QList<db::Params>> m_pending;
     const TreeNode& departmentFor(const QString& top);
     void readKeys();
 
@@ -605,6 +629,7 @@ void Filler::equipment(int count)
         exec(insert, p);
         m_equipment.append(e);
     }
+    flush();
     // Accessories and documents are filed under F_cltID, which a new record takes from F_ID.
     m_conn.exec(u"update SETs set F_cltID = F_ID where F_cltID = 0"_s);
     readKeys();
@@ -826,6 +851,7 @@ DemoSummary DemoData::fill(db::Connection& connection)
             filler.transfers(m_count * 3 / 20 + 1);
             filler.acceptances(m_count * 3 / 10 + 1);
         }
+        filler.flush();
     });
     return filler.summary;
 }

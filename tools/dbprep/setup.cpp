@@ -143,6 +143,8 @@ SetupOutcome prepareDatabase(const db::ConnectionSettings& settings, const Setup
             DemoData demo(options.count);
             message += u'\n' + demoSummary(demo.fill(connection));
         }
+        // Built after the sample rows, in one pass each rather than row by row.
+        data::addListIndexes(connection);
         return {Done, message};
     } catch (const db::DbError& e) {
         db::logError(lcDbprep(), e, u"setting up the database");
