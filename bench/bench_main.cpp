@@ -136,6 +136,9 @@ int main(int argc, char** argv)
         }
         if (count == sizes.last() && !bench::benchBackup(sqlite.database, label))
             return 1;
+        if (backends.size() > 1 && count == sizes.last()
+            && !bench::benchPostgresBackup(backends[1], label))
+            return 1;
         if (count == 10000 && !bench::benchExport(sqlite.database, label))
             return 1;
         if (count == 10000 && !bench::benchImport(count, label))

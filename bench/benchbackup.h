@@ -1,4 +1,6 @@
 #pragma once
+#include "connection.h"
+
 #include <QString>
 
 namespace bench {
@@ -7,5 +9,9 @@ namespace bench {
 /// against the floor of copying the database file once each way. False when the figures could
 /// not be taken.
 bool benchBackup(const QString& path, const QString& label);
+
+/// The same on a PostgreSQL register against pg_dump into a file and pg_restore of it into a new
+/// database, run directly.
+bool benchPostgresBackup(const db::ConnectionSettings& settings, const QString& label);
 
 } // namespace bench

@@ -10,6 +10,10 @@ namespace db {
 
 class Connection;
 
+/// The path of a PostgreSQL client program (pg_dump, pg_restore, ...): on the PATH, or else of
+/// the newest server version installed under /usr/lib/postgresql; empty when there is none.
+QString postgresTool(const QString& name);
+
 /// Writes a consistent copy of the whole database into `file` while the program keeps working,
 /// replacing a file of that name only once the new copy is complete. SQLite: the online-backup
 /// API; PostgreSQL: pg_dump in its custom format; SQL Server: BACKUP DATABASE with INIT.
