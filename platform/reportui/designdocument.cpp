@@ -45,13 +45,18 @@ DesignDocument::DesignDocument(const Template& tmpl, QObject* parent)
       m_tmpl(tmpl)
 {}
 
+Selection DesignDocument::existing(const Selection& at) const
+{
+    if (at.band >= m_tmpl.bands.size())
+        return {};
+    if (at.band >= 0 && at.object >= m_tmpl.bands.at(at.band).objects.size())
+        return {at.band, -1};
+    return at;
+}
+
 void DesignDocument::select(const Selection& selection)
 {
-    Selection valid = selection;
-    if (valid.band >= m_tmpl.bands.size())
-        valid = {};
-    else if (valid.band >= 0 && valid.object >= m_tmpl.bands.at(valid.band).objects.size())
-        valid.object = -1;
+    const Selection valid = existing(selection);
     if (valid == m_selection)
         return;
     m_selection = valid;
@@ -96,19 +101,27 @@ void DesignDocument::edit(const QString& label, const std::function<void(Templat
 void DesignDocument::replace(const Template& tmpl)
 {
     m_tmpl = tmpl;
+    // The listeners of changed() read the selection at once, so a selected band or object the
+    // change removed is dropped before they hear of it.
+    const Selection before = m_selection;
+    m_selection = existing(m_selection);
     Q_EMIT changed();
-    select(m_selection); // drops a selection the change removed
+    if (m_selection != before)
+        Q_EMIT selectionChanged();
 }
 
 void DesignDocument::setObjectRect(const Selection& at, const QRectF& rect)
 {
-    if (!at.isObject() || m_tmpl.bands.at(at.band).objects.at(at.object).rect == rect)
+    if (!at.isObject() || existing(at) != at
+        || m_tmpl.bands.at(at.band).objects.at(at.object).rect == rect)
         return;
     edit(u"移动"_s, [&](Template& t) { t.bands[at.band].objects[at.object].rect = rect; });
 }
 
 QVariant DesignDocument::value(const Selection& at, const QString& key) const
 {
+    if (existing(at) != at)
+        return {};
     if (at.isPage()) {
         const report::PageSetup& p = m_tmpl.page;
         if (key == u"paperWidth")
@@ -152,7 +165,8 @@ QVariant DesignDocument::value(const Selection& at, const QString& key) const
 
 void DesignDocument::setValue(const Selection& at, const QString& key, const QVariant& value)
 {
-    if (this->value(at, key) == value)
+    // An edit queued for a band or object that was removed meanwhile has nothing to change.
+    if (existing(at) != at || this->value(at, key) == value)
         return;
     edit(u"修改属性"_s, [&](Template& t) {
         if (at.isPage()) {

@@ -34,6 +34,8 @@ public:
 
     const Selection& selection() const { return m_selection; }
     void select(const Selection& selection);
+    /// `at` itself when its band and object exist, else the nearest that does (its band, the page).
+    Selection existing(const Selection& at) const;
     /// Selects the band or object of that name; false when there is none.
     bool selectByName(const QString& name);
     const report::Band* selectedBand() const;

@@ -75,6 +75,24 @@ void numberList(Report& report)
         {fixture::memo(u"N"_s, u"[n.n]"_s, QRectF(10, 0, 40, 6))}, {{u"dataset"_s, u"n"_s}})}));
 }
 
+// A master band with the memos A and B and a summary band with the memo S.
+report::Template twoBands()
+{
+    return fixture::withBands(
+        {fixture::band(BandKind::MasterData, u"MasterData1"_s, 10,
+                       {fixture::memo(u"A"_s, u"a"_s, QRectF(0, 0, 20, 5)),
+                        fixture::memo(u"B"_s, u"b"_s, QRectF(30, 0, 20, 5))}),
+         fixture::band(BandKind::ReportSummary, u"ReportSummary1"_s, 6,
+                       {fixture::memo(u"S"_s, u"s"_s, QRectF(0, 0, 20, 5))})});
+}
+
+bool exists(const reportui::DesignDocument& doc, const Selection& at)
+{
+    const QList<Band>& bands = doc.tmpl().bands;
+    return at.band < bands.size()
+           && (at.object < 0 || at.object < bands.at(at.band).objects.size());
+}
+
 } // namespace
 
 void TstReportUi::previewNavigationAndZoom()
@@ -331,4 +349,66 @@ void TstReportUi::designerRepairsDamagedTemplate()
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll().contains("<gauge name=\"G\"/>"));
+}
+
+void TstReportUi::designerSelectionFollowsRemovals_data()
+{
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("shownName"); // the property table's name row; empty: the page's
+
+    QTest::newRow("delete the last object") << u"B"_s << u"delete"_s << u"MasterData1"_s;
+    QTest::newRow("delete the last band") << u"ReportSummary1"_s << u"delete"_s << QString();
+    QTest::newRow("undo an added object") << u"S"_s << u"undo add memo"_s << u"ReportSummary1"_s;
+    QTest::newRow("undo an added band") << u"B"_s << u"undo add pageFooter"_s << QString();
+}
+
+// Every listener of a change reads the selection at once (the property table shows its values),
+// so the selection never points at a band or object the change removed.
+void TstReportUi::designerSelectionFollowsRemovals()
+{
+    QFETCH(QString, selected);
+    QFETCH(QString, edit);
+    QFETCH(QString, shownName);
+    reportui::DesignDocument doc(twoBands());
+    reportui::PropertyTable table(doc);
+    int staleSeen = 0;
+    connect(&doc, &reportui::DesignDocument::changed, &table,
+            [&] { staleSeen += exists(doc, doc.selection()) ? 0 : 1; });
+    QVERIFY(doc.selectByName(selected));
+    if (edit == u"delete") {
+        doc.deleteSelection();
+    } else {
+        const QString tag = edit.section(u' ', 2);
+        if (edit.startsWith(u"undo add memo"))
+            doc.addObject(tag);
+        else
+            doc.addBand(tag);
+        QVERIFY(doc.selectedBand());
+        doc.undoStack().undo();
+    }
+    QCOMPARE(staleSeen, 0);
+    QVERIFY(exists(doc, doc.selection()));
+    if (shownName.isEmpty()) {
+        QVERIFY(doc.selection().isPage());
+        QVERIFY(table.rowOf(u"paperWidth"_s) >= 0);
+    } else {
+        QCOMPARE(table.item(table.rowOf(u"name"_s), 1)->text(), shownName);
+    }
+}
+
+// A value typed into the property table is applied once the table's own signal has returned;
+// when the object is deleted before that, the edit is dropped and touches nothing else.
+void TstReportUi::designerDropsEditOfRemovedObject()
+{
+    reportui::DesignDocument doc(twoBands());
+    reportui::PropertyTable table(doc);
+    QVERIFY(doc.selectByName(u"B"_s));
+    table.item(table.rowOf(u"text"_s), 1)->setText(u"typed"_s);
+    doc.deleteSelection();
+    QCoreApplication::processEvents();
+    const QList<ReportObject>& left = doc.tmpl().bands.at(0).objects;
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.at(0).text(u"text"_s), u"a"_s);
+    QCOMPARE(doc.undoStack().count(), 1);
 }

@@ -15,4 +15,7 @@ private Q_SLOTS:
     void designerEditsAndSaves();
     void designerSaveFailureIsShown();
     void designerRepairsDamagedTemplate();
+    void designerSelectionFollowsRemovals_data();
+    void designerSelectionFollowsRemovals();
+    void designerDropsEditOfRemovedObject();
 };
