@@ -98,6 +98,8 @@ public:
                 != FREEXL_OK
             || freexl_worksheet_dimensions(m_handle, &rows, &columns) != FREEXL_OK)
             return ReadError::Damaged;
+        if (qint64(rows) * columns > MaxSheetCells)
+            return ReadError::TooLarge;
         cells.reserve(rows);
         for (unsigned int r = 0; r < rows; ++r) {
             QList<Cell> row(columns);
