@@ -153,6 +153,12 @@ def main():
     write_sheet_by_hand(p("manyfarcells.xlsx"),
                         "".join(f'<row r="{r}"><c r="XFD{r}"><v>1</v></c></row>'
                                 for r in range(1, 20001)))
+    # A directory entry whose name claims 64 KB instead of at most 64 bytes.
+    data = bytearray(open(p("mixed.xls"), "rb").read())
+    sector_size = 1 << int.from_bytes(data[30:32], "little")
+    directory = (int.from_bytes(data[48:52], "little") + 1) * sector_size
+    data[directory + 64:directory + 66] = (0xFFFE).to_bytes(2, "little")
+    open(p("longname.xls"), "wb").write(bytes(data))
     for name in ("mixed.xlsx", "mixed.xls"):
         data = open(p(name), "rb").read()
         stem, ext = os.path.splitext(name)

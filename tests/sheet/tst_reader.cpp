@@ -126,6 +126,8 @@ void TstReader::refusedFiles_data()
     QTest::newRow("password") << u"encrypted.xlsx"_s << ReadError::Encrypted;
     QTest::newRow("truncated xlsx") << u"truncated.xlsx"_s << ReadError::Damaged;
     QTest::newRow("truncated xls") << u"truncated.xls"_s << ReadError::Damaged;
+    QTest::newRow("directory name longer than its entry")
+        << u"longname.xls"_s << ReadError::Damaged;
     QTest::newRow("text beyond FreeXL") << u"toolong.xls"_s << ReadError::Unsupported;
 }
 
