@@ -5,7 +5,8 @@
 // The check does not quote anything itself. Each statement is built a second time with a marker
 // in place of every typed value; a small lexer cuts both statements into code and literals. The
 // code must be the same, and each literal must be the marker's literal with the marker replaced
-// by the typed value as the builder documents it (trimmed where it says so, NULs dropped).
+// by the typed value as the builder documents it (trimmed where it says so, NULs dropped, half
+// characters replaced).
 // SQLite must also accept the statement as a whole.
 
 #include "dialect.h"
@@ -74,10 +75,30 @@ struct TypedValue
     bool used = false;
 };
 
+// What a literal holds of a text: no NULs, and U+FFFD for each half of a character that has no
+// other half beside it.
+QString storable(const QString& text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool pair =
+            c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        if (pair) {
+            out += c;
+            out += text.at(++i);
+        } else if (c.isSurrogate()) {
+            out += QChar(QChar::ReplacementCharacter);
+        } else if (!c.isNull()) {
+            out += c;
+        }
+    }
+    return out;
+}
+
 TypedValue typedValue(const QString& typed, int index, bool trimmed, bool usedWhenEmpty)
 {
-    QString meant = trimmed ? typed.trimmed() : typed;
-    meant.remove(QChar(0));
+    const QString meant = storable(trimmed ? typed.trimmed() : typed);
     const bool used = usedWhenEmpty || !(trimmed ? typed.trimmed() : typed).isEmpty();
     // Private-use characters: no builder or dialect treats them specially.
     const QString marker = used ? QString(QChar(0xE000)) + QChar(0xE100 + index) : typed;
