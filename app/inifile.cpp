@@ -188,9 +188,12 @@ struct Document
     }
 };
 
+// Whether a profile line holds the text as it is: no line break, and no half of a character (an
+// unpaired surrogate). No encoding has bytes for half a character; written, it would read back
+// as another text, and a key so written could never be found again.
 bool fitsOnOneLine(const QString& text)
 {
-    return !text.contains(u'\n') && !text.contains(u'\r');
+    return !text.contains(u'\n') && !text.contains(u'\r') && QStringView(text).isValidUtf16();
 }
 
 } // namespace

@@ -289,6 +289,11 @@ void TstIniFile::refusedWrites_data()
     QTest::newRow("equals sign in key") << "S"
                                         << "k=1"
                                         << "v";
+    QTest::newRow("half a character in key") << "S" << QStringLiteral("k") + QChar(0xDCB9) << "v";
+    QTest::newRow("half a character in value") << "S"
+                                               << "k" << QStringLiteral("v") + QChar(0xD800);
+    QTest::newRow("half a character in section") << QString(QChar(0xD83D)) << "k"
+                                                 << "v";
 }
 
 void TstIniFile::refusedWrites()
