@@ -39,9 +39,11 @@ bool directoryNamesFit(const QString& path)
     if (header.size() < 512)
         return true;
     const int sectorShift = qFromLittleEndian<quint16>(header.constData() + 30);
-    const qint64 sectorSize = sectorShift == 12 ? 4096 : 512; // what FreeXL assumes
+    const quint32 sectorSize = sectorShift == 12 ? 4096 : 512; // what FreeXL assumes
     const quint32 directoryStart = qFromLittleEndian<quint32>(header.constData() + 48);
-    if (!file.seek((qint64(directoryStart) + 1) * sectorSize))
+    // FreeXL computes the offset in 32 bits: a sector number near 2^32 wraps to the file's start.
+    const quint32 directoryAt = (directoryStart + 1) * sectorSize;
+    if (!file.seek(directoryAt))
         return true;
     const QByteArray sector = file.read(sectorSize);
     constexpr int EntrySize = 128;
