@@ -80,7 +80,8 @@ bool bitmapComplete(const QByteArray& bytes)
     if ((compression != Plain && compression != BitFields) || width <= 0)
         return true;
     const qint64 rowBytes = (width * bits + 31) / 32 * 4;
-    return qint64(pixelsAt) + rowBytes * height <= bytes.size();
+    const qint64 room = bytes.size() - qint64(pixelsAt);
+    return room >= 0 && (rowBytes == 0 || height <= room / rowBytes);
 }
 
 } // namespace
