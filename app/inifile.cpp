@@ -35,10 +35,14 @@ public:
         return {};
     }
 
+    // Each line is decoded on its own. A decoder drops a byte-order mark at the start of what
+    // it decodes; at the start of a line it is a character of a key's name (the file's own
+    // mark is taken off before the lines are cut).
     QString decode(QByteArrayView bytes) const
     {
-        QStringDecoder decoder = m_name.isEmpty() ? QStringDecoder(QStringConverter::Utf8)
-                                                  : QStringDecoder(m_name.constData());
+        constexpr auto keepMark = QStringConverter::Flag::ConvertInitialBom;
+        QStringDecoder decoder = m_name.isEmpty() ? QStringDecoder(QStringConverter::Utf8, keepMark)
+                                                  : QStringDecoder(m_name.constData(), keepMark);
         return decoder.decode(bytes);
     }
 
