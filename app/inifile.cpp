@@ -35,10 +35,14 @@ public:
         return {};
     }
 
+    // Each line is decoded on its own. A decoder drops a byte-order mark at the start of what
+    // it decodes; at the start of a line it is a character of a key's name (the file's own
+    // mark is taken off before the lines are cut).
     QString decode(QByteArrayView bytes) const
     {
-        QStringDecoder decoder = m_name.isEmpty() ? QStringDecoder(QStringConverter::Utf8)
-                                                  : QStringDecoder(m_name.constData());
+        constexpr auto keepMark = QStringConverter::Flag::ConvertInitialBom;
+        QStringDecoder decoder = m_name.isEmpty() ? QStringDecoder(QStringConverter::Utf8, keepMark)
+                                                  : QStringDecoder(m_name.constData(), keepMark);
         return decoder.decode(bytes);
     }
 
@@ -188,9 +192,12 @@ struct Document
     }
 };
 
+// Whether a profile line holds the text as it is: no line break, and no half of a character (an
+// unpaired surrogate). No encoding has bytes for half a character; written, it would read back
+// as another text, and a key so written could never be found again.
 bool fitsOnOneLine(const QString& text)
 {
-    return !text.contains(u'\n') && !text.contains(u'\r');
+    return !text.contains(u'\n') && !text.contains(u'\r') && QStringView(text).isValidUtf16();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "dataset.h"
 #include "equipmenthost.h"
+#include "listpage.h"
 #include "listsql.h"
 #include "loginhost.h"
 

@@ -36,12 +36,6 @@ inline QString listOrderClause()
     return QStringLiteral(" order by F_code");
 }
 
-/// The statement of the list page for its kind (1 status, 2 users, 3 operators); empty otherwise.
-QString listPageSql(int kind);
-
-/// The value-column title of the list page for its kind.
-QString listPageTitle(int kind);
-
 /// The count label's text for a number of listed rows.
 QString equipmentCountText(int count);
 

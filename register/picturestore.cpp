@@ -48,6 +48,42 @@ void allowLargestPicture(QImageReader& reader)
     reader.setAllocationLimit(int(MaxPicturePixels * BytesPerPixel / (1024 * 1024)) + 1);
 }
 
+// Whether a bitmap file holds what its header promises: its stated length and, for rows that are
+// not run-length coded, every row of pixels. Qt's decoder reads a cut-off bitmap without
+// complaint and leaves the missing rows blank, so a file of a hundred bytes could pass for a
+// picture of a hundred million pixels, to be decoded, scaled and stored at that size.
+bool bitmapComplete(const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    if (bytes.size() < 18 || qFromLittleEndian<quint32>(data + 2) > quint64(bytes.size()))
+        return false;
+    const quint32 pixelsAt = qFromLittleEndian<quint32>(data + 10);
+    const quint32 headerSize = qFromLittleEndian<quint32>(data + 14);
+    qint64 width = 0;
+    qint64 height = 0;
+    int bits = 0;
+    quint32 compression = 0;
+    if (headerSize == 12 && bytes.size() >= 26) { // the OS/2 header
+        width = qFromLittleEndian<quint16>(data + 18);
+        height = qFromLittleEndian<quint16>(data + 20);
+        bits = qFromLittleEndian<quint16>(data + 24);
+    } else if (headerSize >= 40 && bytes.size() >= 34) {
+        width = qFromLittleEndian<qint32>(data + 18);
+        height = qAbs(qint64(qFromLittleEndian<qint32>(data + 22))); // negative: top row first
+        bits = qFromLittleEndian<quint16>(data + 28);
+        compression = qFromLittleEndian<quint32>(data + 30);
+    } else {
+        return true; // no header the decoder takes
+    }
+    constexpr quint32 Plain = 0;
+    constexpr quint32 BitFields = 3;
+    if ((compression != Plain && compression != BitFields) || width <= 0)
+        return true;
+    const qint64 rowBytes = (width * bits + 31) / 32 * 4;
+    const qint64 room = bytes.size() - qint64(pixelsAt);
+    return room >= 0 && (rowBytes == 0 || height <= room / rowBytes);
+}
+
 } // namespace
 
 bool IsJpegName(const QString& fileName)
@@ -139,6 +175,19 @@ QImage decodePicture(const QByteArray& bytes, const QString& fileName, QSize sca
     const bool decoderScales = scaledTo.isValid() && format == "jpeg";
     if (tooLarge(size) && !decoderScales)
         return QImage();
+    if (scaledTo.isValid() && !decoderScales) {
+        // Qt's reader would scale a bitmap smoothly at its full size, turning every pixel into
+        // 32 bits first: seconds for a large one. Taking every n-th pixel down to four times
+        // the size asked for, then smoothing, looks the same at thumbnail size.
+        allowLargestPicture(reader);
+        QImage full;
+        if (!reader.read(&full))
+            return QImage();
+        return full
+            .scaled((scaledTo * 4).boundedTo(full.size()), Qt::IgnoreAspectRatio,
+                    Qt::FastTransformation)
+            .scaled(scaledTo, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     if (scaledTo.isValid())
         reader.setScaledSize(scaledTo);
     else
@@ -174,9 +223,7 @@ QByteArray readPictureFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     const QByteArray bytes = file.readAll();
-    // A bitmap file shorter than its header says is cut off; the decoder would not mind.
-    if (kind == BitmapPicture
-        && (bytes.size() < 14 || qFromLittleEndian<quint32>(bytes.constData() + 2) > bytes.size()))
+    if (kind == BitmapPicture && !bitmapComplete(bytes))
         return QByteArray();
     // Pictures the viewer could not open are not taken in.
     if (tooLarge(pictureSize(bytes, path)))

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QThread>
+#include <QtEndian>
 #include <cstdio>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -121,6 +122,47 @@ void requireSqliteTables(sqlite3* backup, const QStringList& tables)
     }
 }
 
+// SQLite's names of its text encodings, by the number a database header states.
+const char* const EncodingNames[] = {"none", "UTF-8", "UTF-16le", "UTF-16be"};
+
+int textEncoding(sqlite3* db)
+{
+    sqlite3_stmt* st = nullptr;
+    int encoding = 0;
+    if (sqlite3_prepare_v2(db, "pragma encoding", -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW) {
+        const char* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        for (int i = 1; i < 4 && name; ++i) {
+            if (qstrcmp(name, EncodingNames[i]) == 0)
+                encoding = i;
+        }
+    }
+    sqlite3_finalize(st);
+    if (encoding == 0)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+    return encoding;
+}
+
+// The restore copies pages as they are, header included. SQLite takes a text encoding it does
+// not know in a file it opens alone as UTF-8, but checks the number against the register's own
+// once the pages are copied in: a file stating another one (UTF-16, or a number out of range)
+// would leave a register on which every statement fails.
+void requireSameTextEncoding(sqlite3* target, const QString& file)
+{
+    QFile backup(file);
+    const QByteArray header = backup.open(QIODevice::ReadOnly) ? backup.read(100) : QByteArray();
+    if (header.size() < 100)
+        throw DbError(QStringLiteral("the backup file has no database header: ") + file);
+    const quint32 stated = qFromBigEndian<quint32>(header.constData() + 56);
+    const int ours = textEncoding(target);
+    if (stated != 0 && int(stated & 3) != ours)
+        throw DbError(QStringLiteral("the file is no backup of this database: its text encoding "
+                                     "is %1 (%2), the database's %3")
+                          .arg(QString::fromLatin1(EncodingNames[stated & 3]))
+                          .arg(stated)
+                          .arg(QString::fromLatin1(EncodingNames[ours])));
+}
+
 // A file damaged inside (not just cut short) still opens and lists its tables; copied in, it
 // leaves a register that no query can read any more.
 void requireIntactSqliteFile(sqlite3* backup)
@@ -150,6 +192,7 @@ void restoreSqlite(Connection& connection, const QString& file, const QStringLis
         throw DbError(QStringLiteral("backup file not found: ") + file);
     SqliteFile backup(file, SQLITE_OPEN_READONLY);
     requireSqliteTables(backup.handle(), requiredTables);
+    requireSameTextEncoding(target, file);
     requireIntactSqliteFile(backup.handle());
     copyPages(target, backup.handle());
 }

@@ -32,6 +32,10 @@ public:
     }
 
 private:
+    // Each level of nesting is a call on the stack: a damaged or hostile template could nest
+    // deep enough to overflow it. No template needs more than a few levels.
+    static constexpr int MaxDepth = 32;
+
     QChar peek() const { return m_pos < m_text.size() ? m_text.at(m_pos) : QChar(); }
     void skipBlanks()
     {
@@ -61,6 +65,16 @@ private:
     }
 
     ExprNode parse()
+    {
+        if (m_depth >= MaxDepth)
+            return {};
+        ++m_depth;
+        ExprNode node = parseOne();
+        --m_depth;
+        return node;
+    }
+
+    ExprNode parseOne()
     {
         skipBlanks();
         ExprNode node;
@@ -142,6 +156,7 @@ private:
 
     QStringView m_text;
     qsizetype m_pos = 0;
+    int m_depth = 0;
 };
 
 // The first `target` at or after `from` that is not inside quotes; -1 when there is none.

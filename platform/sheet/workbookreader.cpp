@@ -103,6 +103,8 @@ bool WorkbookReader::readSheet(const QString& name, Worksheet& sheet)
     }
     if (first < 0)
         return fail(ReadError::EmptySheet);
+    if (qint64(cells.size() - first) * width > MaxSheetCells)
+        return fail(ReadError::TooLarge);
 
     sheet.name = name;
     for (qsizetype c = 0; c < width; ++c) {
@@ -133,6 +135,10 @@ QString WorkbookReader::errorText() const
             .arg(m_path);
     case ReadError::NoSuchSheet: return u"工作簿“%1”中没有这个工作表。"_s.arg(m_path);
     case ReadError::EmptySheet: return u"工作表是空的。"_s;
+    case ReadError::TooLarge:
+        return u"工作簿“%1”中的工作表太大（超过 %2 万个单元格），无法读取，请删去多余的行和列后再试。"_s
+            .arg(m_path)
+            .arg(MaxSheetCells / 10000);
     }
     return QString();
 }

@@ -48,7 +48,13 @@ enum class ReadError {
     Unsupported,  // a valid workbook holding what the reader cannot read (.xls: very long texts)
     NoSuchSheet,
     EmptySheet, // no cell holds anything, not even a column name
+    TooLarge,   // the worksheet spans more than MaxSheetCells cells
 };
+
+/// The most cells a worksheet may span, its rows times the width of its widest row: ten million,
+/// some 600 MB once read. A small file can claim far more (a cell in the last row and column,
+/// or a zip that inflates a thousandfold); it is refused instead of filling the memory.
+inline constexpr qint64 MaxSheetCells = 10'000'000;
 
 class WorkbookSource;
 

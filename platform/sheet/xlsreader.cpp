@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QtEndian>
 
 #include <freexl.h>
 
@@ -23,6 +24,35 @@ bool holdsEncryptedPackage(const QString& path)
     const QString name = u"EncryptedPackage"_s;
     const QByteArray utf16(reinterpret_cast<const char*>(name.utf16()), name.size() * 2);
     return file.readAll().contains(utf16);
+}
+
+// FreeXL reads the name of each entry of the file's first directory sector by the length the
+// entry states, into a 4 KB buffer on its stack; a length beyond the 64 bytes an entry holds
+// reads up to 64 KB past it. Such a file is damaged and must never reach FreeXL. A file too short
+// to hold the sector is left to FreeXL, which refuses it itself.
+bool directoryNamesFit(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray header = file.read(512);
+    if (header.size() < 512)
+        return true;
+    const int sectorShift = qFromLittleEndian<quint16>(header.constData() + 30);
+    const quint32 sectorSize = sectorShift == 12 ? 4096 : 512; // what FreeXL assumes
+    const quint32 directoryStart = qFromLittleEndian<quint32>(header.constData() + 48);
+    // FreeXL computes the offset in 32 bits: a sector number near 2^32 wraps to the file's start.
+    const quint32 directoryAt = (directoryStart + 1) * sectorSize;
+    if (!file.seek(directoryAt))
+        return true;
+    const QByteArray sector = file.read(sectorSize);
+    constexpr int EntrySize = 128;
+    constexpr int NameSizeAt = 64; // the name's length in bytes, its terminating NUL included
+    for (qsizetype entry = 0; entry + EntrySize <= sector.size(); entry += EntrySize) {
+        if (qFromLittleEndian<quint16>(sector.constData() + entry + NameSizeAt) > NameSizeAt)
+            return false;
+    }
+    return true;
 }
 
 bool isPasswordProtected(const void* handle)
@@ -98,6 +128,8 @@ public:
                 != FREEXL_OK
             || freexl_worksheet_dimensions(m_handle, &rows, &columns) != FREEXL_OK)
             return ReadError::Damaged;
+        if (qint64(rows) * columns > MaxSheetCells)
+            return ReadError::TooLarge;
         cells.reserve(rows);
         for (unsigned int r = 0; r < rows; ++r) {
             QList<Cell> row(columns);
@@ -121,6 +153,10 @@ private:
 
 std::unique_ptr<WorkbookSource> openXls(const QString& path, ReadError& error)
 {
+    if (!directoryNamesFit(path)) {
+        error = ReadError::Damaged;
+        return nullptr;
+    }
     const void* handle = nullptr;
     const int rc = freexl_open(QFile::encodeName(path).constData(), &handle);
     if (rc == FREEXL_OK && !handle) {

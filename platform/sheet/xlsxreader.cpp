@@ -407,10 +407,12 @@ ReadError XlsxSource::readCells(int index, CellGrid& cells)
     if (error != ReadError::None)
         return error;
     bool outOfRange = false;
+    bool tooLarge = false;
+    qint64 held = 0; // cells of all rows so far, empty ones before a filled one included
     error = readPart(m_sheetParts.value(index), [&](QXmlStreamReader& xml) {
         int row = -1;
         int column = -1;
-        while (!xml.atEnd() && !outOfRange) {
+        while (!xml.atEnd() && !outOfRange && !tooLarge) {
             if (xml.readNext() != QXmlStreamReader::StartElement)
                 continue;
             if (xml.name() == u"row") {
@@ -445,13 +447,21 @@ ReadError XlsxSource::readCells(int index, CellGrid& cells)
                 Cell cell = makeCell(type, style, value);
                 if (!cell.isEmpty()) {
                     QList<Cell>& cellsOfRow = cells[row];
-                    if (cellsOfRow.size() <= column)
+                    if (cellsOfRow.size() <= column) {
+                        held += column + 1 - cellsOfRow.size();
+                        if (held > MaxSheetCells) {
+                            tooLarge = true;
+                            break;
+                        }
                         cellsOfRow.resize(column + 1);
+                    }
                     cellsOfRow[column] = std::move(cell);
                 }
             }
         }
     });
+    if (tooLarge)
+        return ReadError::TooLarge;
     if (outOfRange)
         return ReadError::Damaged;
     return error == ReadError::NotAWorkbook ? ReadError::Damaged : error;

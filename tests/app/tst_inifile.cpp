@@ -257,6 +257,18 @@ void TstIniFile::valuesRoundTrip()
     QCOMPARE(ini.readInteger(QStringLiteral("Config"), QStringLiteral("ibak")), 1);
 }
 
+// U+FEFF is a character like any other inside a file; at the start of a line it used to be
+// dropped on reading, and the key written with it was never found again.
+void TstIniFile::keyStartingWithByteOrderMark()
+{
+    const QString key = QChar(0xFEFF) + QStringLiteral("server");
+    IniFile ini(writeFile("[DBconn]\nserver=x\n"));
+    QVERIFY(ini.writeString(QStringLiteral("DBconn"), key, QStringLiteral("y")));
+    QCOMPARE(ini.readString(QStringLiteral("DBconn"), key, Default), QStringLiteral("y"));
+    QCOMPARE(ini.readString(QStringLiteral("DBconn"), QStringLiteral("server")),
+             QStringLiteral("x"));
+}
+
 void TstIniFile::readsSeeEveryChange()
 {
     // Nothing is cached: another program (dblink, an editor) may change the file in between.
@@ -289,6 +301,11 @@ void TstIniFile::refusedWrites_data()
     QTest::newRow("equals sign in key") << "S"
                                         << "k=1"
                                         << "v";
+    QTest::newRow("half a character in key") << "S" << QStringLiteral("k") + QChar(0xDCB9) << "v";
+    QTest::newRow("half a character in value") << "S"
+                                               << "k" << QStringLiteral("v") + QChar(0xD800);
+    QTest::newRow("half a character in section") << QString(QChar(0xD83D)) << "k"
+                                                 << "v";
 }
 
 void TstIniFile::refusedWrites()

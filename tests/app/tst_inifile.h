@@ -21,6 +21,7 @@ private Q_SLOTS:
     void write();
     void valuesRoundTrip_data();
     void valuesRoundTrip();
+    void keyStartingWithByteOrderMark();
     void readsSeeEveryChange();
     void refusedWrites_data();
     void refusedWrites();

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <sqlite3.h>
+
 using db::Backend;
 using db::Dialect;
 
@@ -157,6 +159,11 @@ void TstDialect::quoting_data()
     QTest::newRow("pattern kept") << QStringLiteral("a%_b\\") << QStringLiteral("'a%_b\\'");
     QTest::newRow("nul dropped") << QStringLiteral("a") + QChar(0) + QStringLiteral("b")
                                  << QStringLiteral("'ab'");
+    QTest::newRow("half a character before the quote")
+        << QStringLiteral("x") + QChar(0xD800) << QStringLiteral("'x\uFFFD'");
+    QTest::newRow("second half alone")
+        << QChar(0xDC00) + QStringLiteral("'") << QStringLiteral("'\uFFFD'''");
+    QTest::newRow("whole character kept") << QStringLiteral("设备😀") << QStringLiteral("'设备😀'");
 }
 
 void TstDialect::quoting()
@@ -168,4 +175,18 @@ void TstDialect::quoting()
     const auto pieces = db::sqltext::split(literal);
     QCOMPARE(pieces.size(), 1);
     QCOMPARE(pieces.first().kind, db::sqltext::Piece::StringLiteral);
+    // SQLite reads it as one value through its UTF-16 interface too (Qt's own driver uses it).
+    sqlite3* memory = nullptr;
+    QCOMPARE(sqlite3_open(":memory:", &memory), SQLITE_OK);
+    const QString sql = QStringLiteral("select ") + literal;
+    sqlite3_stmt* statement = nullptr;
+    const int prepared =
+        sqlite3_prepare16_v2(memory, sql.utf16(), int(sql.size() * 2), &statement, nullptr);
+    const int stepped = statement ? sqlite3_step(statement) : SQLITE_ERROR;
+    const int columns = statement ? sqlite3_column_count(statement) : 0;
+    sqlite3_finalize(statement);
+    sqlite3_close(memory);
+    QCOMPARE(prepared, SQLITE_OK);
+    QCOMPARE(stepped, SQLITE_ROW);
+    QCOMPARE(columns, 1);
 }

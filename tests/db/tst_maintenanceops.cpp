@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <sqlite3.h>
+
 using namespace Qt::StringLiterals;
 
 void TstMaintenanceOps::sqlServerStatements_data()
@@ -83,4 +85,36 @@ void TstMaintenanceOps::backupIsAConsistentSelfContainedCopy()
     db::restoreDatabase(*c, file, {u"T"_s});
     c->fetch(u"select count(*) from t"_s, {}, rows);
     QCOMPARE(rows.integer(0, 0), 2);
+}
+
+// SQLite copies the pages as they are: a UTF-16 file restored into the UTF-8 register left a
+// database on which every statement failed.
+void TstMaintenanceOps::restoreRefusesAnotherTextEncoding()
+{
+    if (eqtest::usingPostgres())
+        QSKIP("the SQLite file format");
+    QTemporaryDir dir;
+    auto c = eqtest::openFreshDatabase(dir);
+    c->exec(u"create table t (F_ID integer primary key, F_name text)"_s);
+    c->exec(u"insert into t(F_name) values('甲')"_s);
+    const QString file = dir.filePath(u"utf16.back"_s);
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &other), SQLITE_OK);
+    const int made = sqlite3_exec(other,
+                                  "pragma encoding = 'UTF-16le';"
+                                  "create table t (F_ID integer primary key, F_name text);"
+                                  "insert into t(F_name) values('乙');",
+                                  nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    QCOMPARE(made, SQLITE_OK);
+
+    try {
+        db::restoreDatabase(*c, file, {u"t"_s});
+        QFAIL("a backup in another text encoding was restored");
+    } catch (const db::DbError& e) {
+        QVERIFY2(e.message().contains(u"UTF-16le"_s), qPrintable(e.message()));
+    }
+    db::RowStore rows;
+    EQ_NO_DB_ERROR(c->fetch(u"select F_name from t"_s, {}, rows));
+    QCOMPARE(QString::fromUtf8(rows.bytes(0, 0)), u"甲"_s);
 }

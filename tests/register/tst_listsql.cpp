@@ -1,5 +1,6 @@
 #include "tst_listsql.h"
 
+#include "listpage.h"
 #include "listsql.h"
 #include "schema.h"
 

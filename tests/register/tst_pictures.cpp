@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QtEndian>
 
 #include <functional>
 #include <tuple>
@@ -376,6 +377,11 @@ void TstPictures::addFails_data()
                                 << QStringList{reg::pictureReadError(u"空.bmp"_s)};
     QTest::newRow("truncated bitmap") << u"半.bmp"_s << encoded(40, 40, Qt::red, "BMP").left(70)
                                       << u"x"_s << QStringList{reg::pictureReadError(u"半.bmp"_s)};
+    // The header claims 400 000 rows of 40 pixels; the file holds 40 of them.
+    QByteArray tall = encoded(40, 40, Qt::red, "BMP");
+    qToLittleEndian<qint32>(400000, tall.data() + 22);
+    QTest::newRow("bitmap with fewer rows than its header says")
+        << u"高.bmp"_s << tall << u"x"_s << QStringList{reg::pictureReadError(u"高.bmp"_s)};
     QTest::newRow("refused by the database")
         << u"好.jpg"_s << jpeg() << tooLong << QStringList{SaveFailed};
     QTest::newRow("name cancelled") << u"好.jpg"_s << jpeg() << QString() << QStringList();

@@ -53,6 +53,15 @@ void TstReportEngine::expressions_data()
     QTest::newRow("garbage") << u"a[(,]b"_s << u"ab"_s;
     QTest::newRow("unclosed bracket") << u"a[equipment."_s << u"a[equipment."_s;
     QTest::newRow("null with format") << u"[nosuch.\"F_price\"|0.00]"_s << QString();
+    QTest::newRow("nested brackets") << u"[<<<equipment.\"F_code\">>>]"_s << u"A2"_s;
+    // Nesting deep enough to overflow the stack reads as nothing.
+    QTest::newRow("brackets nested too deep")
+        << u"x["_s + u"<"_s.repeated(20000) + u"equipment.\"F_code\""_s + u">"_s.repeated(20000)
+               + u"]y"_s
+        << u"xy"_s;
+    QTest::newRow("calls nested too deep")
+        << u"x["_s + u"SUM("_s.repeated(20000) + u"1"_s + u")"_s.repeated(20000) + u"]y"_s
+        << u"xy"_s;
 }
 
 void TstReportEngine::expressions()

@@ -111,6 +111,18 @@ def write_by_hand(path):
             z.writestr(name, text.encode("utf-8"))
 
 
+def write_sheet_by_hand(path, sheet_data):
+    """The hand-written workbook with another worksheet body, deflated as Excel does."""
+    parts = dict(HAND_PARTS)
+    parts["book/parts/s.xml"] = (
+        '<?xml version="1.0" encoding="UTF-8"?>\n'
+        '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+        "<sheetData>" + sheet_data + "</sheetData></worksheet>")
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, text in parts.items():
+            z.writestr(name, text.encode("utf-8"))
+
+
 def write_encrypted(xls_path, path):
     # A password-protected .xlsx is an OLE container holding "EncryptedPackage" instead of a
     # workbook stream: rename the workbook stream of an .xls to that.
@@ -132,6 +144,21 @@ def main():
     write_xls(p("mixed.xls"))
     write_by_hand(p("handmade.xlsx"))
     write_encrypted(p("mixed.xls"), p("encrypted.xlsx"))
+    # Two cells, one in the first row and one in the last cell a worksheet can have: every row
+    # read as wide as the widest would take a terabyte.
+    write_sheet_by_hand(p("farcell.xlsx"),
+                        '<row r="1"><c r="A1" t="inlineStr"><is><t>编号</t></is></c></row>'
+                        '<row r="1048576"><c r="XFD1048576"><v>1</v></c></row>')
+    # 20 000 rows of one far cell each: a hundred kilobytes deflated, 300 million cells.
+    write_sheet_by_hand(p("manyfarcells.xlsx"),
+                        "".join(f'<row r="{r}"><c r="XFD{r}"><v>1</v></c></row>'
+                                for r in range(1, 20001)))
+    # A directory entry whose name claims 64 KB instead of at most 64 bytes.
+    data = bytearray(open(p("mixed.xls"), "rb").read())
+    sector_size = 1 << int.from_bytes(data[30:32], "little")
+    directory = (int.from_bytes(data[48:52], "little") + 1) * sector_size
+    data[directory + 64:directory + 66] = (0xFFFE).to_bytes(2, "little")
+    open(p("longname.xls"), "wb").write(bytes(data))
     for name in ("mixed.xlsx", "mixed.xls"):
         data = open(p(name), "rb").read()
         stem, ext = os.path.splitext(name)

@@ -126,7 +126,29 @@ void TstReader::refusedFiles_data()
     QTest::newRow("password") << u"encrypted.xlsx"_s << ReadError::Encrypted;
     QTest::newRow("truncated xlsx") << u"truncated.xlsx"_s << ReadError::Damaged;
     QTest::newRow("truncated xls") << u"truncated.xls"_s << ReadError::Damaged;
+    QTest::newRow("directory name longer than its entry")
+        << u"longname.xls"_s << ReadError::Damaged;
     QTest::newRow("text beyond FreeXL") << u"toolong.xls"_s << ReadError::Unsupported;
+}
+
+// Small files that claim billions of cells are refused before the memory runs out.
+void TstReader::sheetsTooLargeToHold_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("one cell in the last row and column") << u"farcell.xlsx"_s;
+    QTest::newRow("many rows of one far cell") << u"manyfarcells.xlsx"_s;
+}
+
+void TstReader::sheetsTooLargeToHold()
+{
+    QFETCH(QString, file);
+    WorkbookReader reader;
+    QVERIFY2(reader.open(workbook(file)), qPrintable(reader.errorText()));
+    Worksheet sheet;
+    QVERIFY(!reader.readSheet(u"手写"_s, sheet));
+    QCOMPARE(reader.error(), ReadError::TooLarge);
+    QVERIFY(reader.errorText().contains(u"1000 万个单元格"_s));
+    QVERIFY(sheet.rows.isEmpty());
 }
 
 void TstReader::refusedFiles()

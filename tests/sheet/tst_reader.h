@@ -14,4 +14,6 @@ private Q_SLOTS:
     void handWrittenParts();
     void refusedFiles_data();
     void refusedFiles();
+    void sheetsTooLargeToHold_data();
+    void sheetsTooLargeToHold();
 };
