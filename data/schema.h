@@ -50,8 +50,9 @@ void createSchema(db::Connection& connection);
 /// grid layouts in cfg_Grid.
 void seedSchema(db::Connection& connection);
 
-/// Brings the seeded rows of an existing register up to this version where no user has changed
-/// them (the grid layouts' money formats), in one transaction. Idempotent; throws db::DbError.
+/// Brings an existing register up to this version in one transaction: the seeded rows where no
+/// user has changed them (the grid layouts' money formats), and the row versions of the tables
+/// the editors guard. Idempotent; throws db::DbError.
 void upgradeSchema(db::Connection& connection);
 
 /// True when the database already holds any table of the register.

@@ -24,6 +24,8 @@ private Q_SLOTS:
     void sqliteFileFromConfig();
     void existingTablesNeedForce();
     void moneyFormatsSeededAndUpgraded();
+    void rowVersionsMoveOnEveryUpdate();
+    void upgradeAddsRowVersions();
     void demoRegisterIsConsistent();
 
 private:

@@ -5,7 +5,8 @@
 #include <QObject>
 
 // The event store without any window: the three kinds' records written and updated, the
-// transfer's move of its equipment, and a transfer whose move fails writing nothing.
+// transfer's move of its equipment, a transfer whose move fails writing nothing, and a second
+// client's save of a record changed meanwhile refused.
 class TstEventStore : public QObject
 {
     Q_OBJECT
@@ -17,6 +18,9 @@ private Q_SLOTS:
     void transferMovesEquipment_data();
     void transferMovesEquipment();
     void failedMoveWritesNoRecord();
+    void secondSaveRefused_data();
+    void secondSaveRefused();
+    void transferMovesEquipmentVersion();
 
 private:
     eventtest::Fixture m_fx;
