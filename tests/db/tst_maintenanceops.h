@@ -9,4 +9,5 @@ private Q_SLOTS:
     void sqlServerStatements();
     void sqlServerKillProcedure();
     void backupIsAConsistentSelfContainedCopy();
+    void saveDuringRestoreIsRefused();
 };
