@@ -73,6 +73,18 @@ void saveEvent(db::Dataset& query, EventKind kind, const db::RowStamp& row,
 {
     const RecordStatements& statements = statementsOf(kind);
     db::runInTransaction(*query.connection(), [&] {
+        // The transfer moves its equipment first: the move locks the equipment's row, so two
+        // transfers of one piece of equipment queue there, and the one committed last also
+        // writes its record last and the equipment shows the newest record's values. Imported
+        // rows may share an empty code: it names no equipment, and none of them moves.
+        if (kind == EventKind::Transfer && !record.setCode.isEmpty()) {
+            query.prepare(MoveEquipmentSql);
+            query.setParam(u"USEdept"_s, record.value(u"NewDept"_s));
+            query.setParam(u"USEemp"_s, record.value(u"NewEmp"_s));
+            query.setParam(u"Address"_s, record.value(u"NewAddress"_s));
+            query.setParam(u"code"_s, record.setCode);
+            query.execSql();
+        }
         query.prepare(row.id != 0 ? statements.updateSql : statements.insertSql);
         query.setParam(u"SETcode"_s, record.setCode);
         query.setParam(u"SETname"_s, record.setName);
@@ -84,15 +96,6 @@ void saveEvent(db::Dataset& query, EventKind kind, const db::RowStamp& row,
         } else {
             query.execSql();
         }
-        // Imported rows may share an empty code: it names no equipment, and none of them moves.
-        if (kind != EventKind::Transfer || record.setCode.isEmpty())
-            return;
-        query.prepare(MoveEquipmentSql);
-        query.setParam(u"USEdept"_s, record.value(u"NewDept"_s));
-        query.setParam(u"USEemp"_s, record.value(u"NewEmp"_s));
-        query.setParam(u"Address"_s, record.value(u"NewAddress"_s));
-        query.setParam(u"code"_s, record.setCode);
-        query.execSql();
     });
 }
 

@@ -8,6 +8,10 @@
 #include "rowversion.h"
 #include "testdb.h"
 
+#include <QThread>
+
+#include <thread>
+
 using namespace Qt::StringLiterals;
 using events::EventKind;
 using events::EventRecord;
@@ -128,7 +132,7 @@ void TstEventStore::transferMovesEquipment()
     QCOMPARE(m_fx.text(u"select F_useDept from SETs where F_code = ''"_s), u"\\\\二车间"_s);
 }
 
-// The move runs after the record in the same transaction: when it fails, the record goes too.
+// The move and the record are one transaction: when the move fails, no record is written.
 void TstEventStore::failedMoveWritesNoRecord()
 {
     m_fx.dm().ExecSql(u"alter table SETs rename to SETs_away"_s);
@@ -201,4 +205,44 @@ void TstEventStore::transferMovesEquipmentVersion()
     QVERIFY_THROWS_EXCEPTION(db::RecordConflict,
                              reg::updateEquipment(otherQuery, read, read.id, edited));
     QCOMPARE(m_fx.text(u"select F_useDept from SETs where F_code = 'P-1'"_s), u"三车间"_s);
+}
+
+// Two clients transfer one piece of equipment at once. The first one's record is written slowly
+// (a trigger sleeps), so the second transfer starts and ends while the first is under way: the
+// equipment must show the newest record's values, whichever committed when.
+void TstEventStore::newestTransferShown()
+{
+    if (!eqtest::usingPostgres())
+        QSKIP("needs a statement that can be made slow; SQLite runs one transaction at a time");
+    db::Connection& c = m_fx.dm().ADOcnn;
+    EQ_NO_DB_ERROR(c.exec(u"create function eq_slow_insert() returns trigger language plpgsql as "
+                          "$$ begin if new.F_PZemp = 'slow' then perform pg_sleep(0.5); end if; "
+                          "return new; end $$"_s));
+    EQ_NO_DB_ERROR(c.exec(u"create trigger trg_slow after insert on t_dbREC for each row "
+                          "execute function eq_slow_insert()"_s));
+    const db::ConnectionSettings settings = c.settings();
+    const auto transferOn = [settings](const QString& by, const QString& dept, QString& error) {
+        try {
+            db::Connection connection;
+            connection.open(settings);
+            db::Dataset query(&connection);
+            events::saveEvent(
+                query, EventKind::Transfer, {},
+                withValue(withValue(transfer(u"P-1"_s), u"PZemp"_s, by), u"NewDept"_s, dept));
+        } catch (const db::DbError& e) {
+            error = e.message();
+        }
+    };
+    QString slowError;
+    QString quickError;
+    std::thread slow([&] { transferOn(u"slow"_s, u"慢"_s, slowError); });
+    QThread::msleep(150);
+    std::thread quick([&] { transferOn(u"quick"_s, u"快"_s, quickError); });
+    slow.join();
+    quick.join();
+    QCOMPARE(slowError, QString());
+    QCOMPARE(quickError, QString());
+    QCOMPARE(m_fx.text(u"select F_useDept from SETs where F_code = 'P-1'"_s),
+             m_fx.text(u"select F_NewDept from t_dbREC where F_ID = "
+                       "(select max(F_ID) from t_dbREC)"_s));
 }

@@ -5,8 +5,9 @@
 #include <QObject>
 
 // The event store without any window: the three kinds' records written and updated, the
-// transfer's move of its equipment, a transfer whose move fails writing nothing, and a second
-// client's save of a record changed meanwhile refused.
+// transfer's move of its equipment, a transfer whose move fails writing nothing, a second
+// client's save of a record changed meanwhile refused, and two transfers of one piece of
+// equipment at once.
 class TstEventStore : public QObject
 {
     Q_OBJECT
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void secondSaveRefused_data();
     void secondSaveRefused();
     void transferMovesEquipmentVersion();
+    void newestTransferShown();
 
 private:
     eventtest::Fixture m_fx;
