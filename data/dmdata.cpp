@@ -1,10 +1,12 @@
 #include "dmdata.h"
 
 #include "appvalues.h"
+#include "conflictmessage.h"
 #include "corva.h"
 #include "datalog.h"
 #include "dberror.h"
 #include "dblog.h"
+#include "rowversion.h"
 #include "sqlquote.h"
 
 #include <QComboBox>
@@ -51,6 +53,23 @@ bool TdmData::DeleteById(const QString& table, qint64 id)
         return true;
     } catch (const db::DbError& e) {
         db::logError(lcData(), e, u"DeleteById");
+        corva::ShowMess(DeleteFailed, corva::Error);
+        return false;
+    }
+}
+
+bool TdmData::DeleteGuarded(const QString& table, db::Dataset& list)
+{
+    try {
+        db::deleteGuarded(QryPub, table, db::stampOf(list));
+        return true;
+    } catch (const db::RecordConflict& e) {
+        db::logError(lcData(), e, u"DeleteGuarded");
+        if (ReportConflict(e, ConflictedWork::Delete))
+            ReopenQuery(list);
+        return false;
+    } catch (const db::DbError& e) {
+        db::logError(lcData(), e, u"DeleteGuarded");
         corva::ShowMess(DeleteFailed, corva::Error);
         return false;
     }

@@ -41,6 +41,10 @@ public:
 
     /// "delete from <table> where F_ID = <id>" on QryPub.
     bool DeleteById(const QString& table, qint64 id);
+    /// Deletes the list's current row from `table` (a table with row versions) unless another
+    /// client wrote or deleted it since the list read it. A conflict is reported and, when the
+    /// user wants it, the list re-read. True when the row was deleted.
+    bool DeleteGuarded(const QString& table, db::Dataset& list);
     /// Runs a statement that returns no rows on QryPub.
     bool ExecSql(const QString& sql);
     /// The first column of the first row as text (empty when there is none or it is NULL).

@@ -8,6 +8,7 @@
 #include "dblog.h"
 #include "gridseed.h"
 #include "rowstore.h"
+#include "rowversion.h"
 #include "transaction.h"
 
 #include <QSet>
@@ -62,6 +63,20 @@ ColumnDef date(const QString& name)
     return column(name, ColumnType::DateTime);
 }
 
+ColumnDef rowVersion()
+{
+    return {db::rowVersionColumn(), ColumnType::Integer, 0, true, u"0"_s};
+}
+
+/// The table with a row version: several clients edit its rows through the editors, and a
+/// save must not overwrite what another saved meanwhile.
+TableDef versioned(TableDef table)
+{
+    table.columns.append(rowVersion());
+    table.versioned = true;
+    return table;
+}
+
 IndexDef index(const QString& table, const QStringList& columns)
 {
     // Index names are global to a database on SQLite and PostgreSQL, so they carry the table's.
@@ -110,14 +125,15 @@ TableDef equipmentTable()
 
 QList<TableDef> buildTables()
 {
-    QList<TableDef> tables{equipmentTable()};
+    QList<TableDef> tables{versioned(equipmentTable())};
 
-    tables.append({u"t_setREC"_s,
+    tables.append(
+        versioned({u"t_setREC"_s,
                    {key(), integer(u"F_mainID"_s), text(u"F_code"_s, 50), text(u"F_name"_s, 255),
                     text(u"F_spec"_s, 255), text(u"F_address"_s, 255), text(u"F_unit"_s, 50),
                     number(u"F_amount"_s), number(u"F_price"_s), number(u"F_totalprice"_s),
                     memo(u"F_memo1"_s)},
-                   {index(u"t_setREC"_s, {u"F_mainID"_s})}});
+                   {index(u"t_setREC"_s, {u"F_mainID"_s})}}));
 
     tables.append(
         {u"t_imageREC"_s,
@@ -125,33 +141,37 @@ QList<TableDef> buildTables()
           text(u"F_FileExt"_s, 50), column(u"F_SETimage"_s, ColumnType::Blob)},
          {index(u"t_imageREC"_s, {u"F_mainID"_s})}});
 
-    tables.append({u"t_fileREC"_s,
+    tables.append(
+        versioned({u"t_fileREC"_s,
                    {key(), integer(u"F_mainID"_s), date(u"F_FileDate"_s), text(u"F_FileType"_s, 50),
                     text(u"F_FileName"_s, 255), text(u"F_empName"_s, 50), text(u"F_address"_s, 255),
                     memo(u"F_memo1"_s), memo(u"F_memo2"_s)},
-                   {index(u"t_fileREC"_s, {u"F_mainID"_s})}});
+                   {index(u"t_fileREC"_s, {u"F_mainID"_s})}}));
 
-    tables.append({u"t_wxREC"_s,
+    tables.append(
+        versioned({u"t_wxREC"_s,
                    {key(), integer(u"F_mainID"_s), text(u"F_SETcode"_s, 50),
                     text(u"F_SETname"_s, 50), date(u"F_WXdate"_s), text(u"F_WXtype"_s, 50),
                     text(u"F_WXfactory"_s, 255), memo(u"F_memo1"_s), date(u"F_XFdate"_s),
                     memo(u"F_memo2"_s), number(u"F_WXprice"_s), text(u"F_STemp"_s, 50),
                     text(u"F_PZemp"_s, 50), memo(u"F_memo3"_s), text(u"F_WXstatus"_s, 50)},
-                   {index(u"t_wxREC"_s, {u"F_SETcode"_s})}});
+                   {index(u"t_wxREC"_s, {u"F_SETcode"_s})}}));
 
-    tables.append({u"t_dbREC"_s,
+    tables.append(
+        versioned({u"t_dbREC"_s,
                    {key(), integer(u"F_mainID"_s), text(u"F_SETcode"_s, 50),
                     text(u"F_SETname"_s, 255), date(u"F_DBdate"_s), text(u"F_DBreason"_s, 255),
                     memo(u"F_memo1"_s), text(u"F_OldDept"_s, 50), text(u"F_OldAddress"_s, 255),
                     text(u"F_OldEmp"_s, 50), text(u"F_NewDept"_s, 50), text(u"F_NewAddress"_s, 255),
                     text(u"F_NewEmp"_s, 50), text(u"F_PZemp"_s, 50), memo(u"F_memo2"_s)},
-                   {index(u"t_dbREC"_s, {u"F_SETcode"_s})}});
+                   {index(u"t_dbREC"_s, {u"F_SETcode"_s})}}));
 
-    tables.append({u"t_ysREC"_s,
+    tables.append(
+        versioned({u"t_ysREC"_s,
                    {key(), integer(u"F_mainID"_s), text(u"F_SETcode"_s, 50),
                     text(u"F_SETname"_s, 255), date(u"F_YSdate"_s), text(u"F_OldStatus"_s, 50),
                     text(u"F_NewStatus"_s, 50), text(u"F_YSemp"_s, 50), memo(u"F_memo1"_s)},
-                   {index(u"t_ysREC"_s, {u"F_SETcode"_s})}});
+                   {index(u"t_ysREC"_s, {u"F_SETcode"_s})}}));
 
     // Code-list entries and tree names end up in nvarchar(50) columns of the other tables;
     // 20 levels of three digits make the longest tree code.
@@ -210,6 +230,26 @@ qint64 countOf(db::Connection& connection, const QString& sql)
     query.setSql(sql);
     query.open();
     return query.isEmpty() ? 0 : query.field(0).asInteger();
+}
+
+bool hasColumn(db::Connection& connection, const QString& table, const QString& column)
+{
+    db::Dataset query(&connection);
+    query.setSql(u"select * from "_s + table + u" where 1 = 0"_s);
+    query.open();
+    return query.fieldIndex(column) >= 0;
+}
+
+/// Gives a register made before row versions its version columns and their triggers.
+void addRowVersions(db::Connection& connection)
+{
+    for (const TableDef& table : registerTables()) {
+        if (!table.versioned || hasColumn(connection, table.name, db::rowVersionColumn()))
+            continue;
+        connection.exec(connection.dialect().addColumnSql(table.name, rowVersion()));
+        for (const QString& statement : connection.dialect().rowVersionSql(table.name))
+            connection.exec(statement);
+    }
 }
 
 } // namespace
@@ -409,7 +449,10 @@ void seedSchema(db::Connection& connection)
 
 void upgradeSchema(db::Connection& connection)
 {
-    db::runInTransaction(connection, [&] { upgradeGridLayouts(connection); });
+    db::runInTransaction(connection, [&] {
+        upgradeGridLayouts(connection);
+        addRowVersions(connection);
+    });
     addListIndexes(connection);
 }
 

@@ -70,9 +70,10 @@ void seedSchema(db::Connection& connection);
 /// are built in one pass) and refreshes the planner's statistics; nothing elsewhere.
 void addListIndexes(db::Connection& connection);
 
-/// Brings the seeded rows of an existing register up to this version where no user has changed
-/// them (the grid layouts' money formats), in one transaction; on PostgreSQL adds the list's
-/// indexes that are missing. Idempotent; throws db::DbError.
+/// Brings an existing register up to this version: in one transaction the seeded rows where no
+/// user has changed them (the grid layouts' money formats) and the row versions of the tables the
+/// editors guard; then, on PostgreSQL, the list's indexes that are missing. Idempotent; throws
+/// db::DbError.
 void upgradeSchema(db::Connection& connection);
 
 /// True when the database already holds any table of the register.

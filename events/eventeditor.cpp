@@ -108,7 +108,7 @@ void EventEditor::afterCommit() {}
 void EventEditor::Button1Click()
 {
     const bool editing = EditMode && m_table.isOpen() && !m_table.isEmpty();
-    const qint64 key = editing ? m_table.field(u"F_ID"_s).asInteger() : 0;
+    const db::RowStamp row = editing ? db::stampOf(m_table) : db::RowStamp{};
     if (m_frame.name->text().trimmed().isEmpty()) {
         corva::ShowMess(NameMissing, corva::Information);
         m_frame.name->setFocus();
@@ -117,14 +117,19 @@ void EventEditor::Button1Click()
     const EventRecord record{m_frame.code->text().trimmed(), m_frame.name->text().trimmed(),
                              recordValues()};
     try {
-        saveEvent(data::dmData->QryPub, m_frame.kind, key, record);
+        saveEvent(data::dmData->QryPub, m_frame.kind, row, record);
+    } catch (const db::RecordConflict& e) {
+        db::logError(lcEvents(), e, u"saving a "_s + m_frame.controls.recordName);
+        if (reg::reloadAfterConflict(e, m_table, row.id))
+            LoadRecord(true);
+        return;
     } catch (const db::DbError& e) {
         db::logError(lcEvents(), e, u"saving a "_s + m_frame.controls.recordName);
         corva::ShowMess(SaveFailed, corva::Error);
         return;
     }
     afterCommit();
-    reg::finishSave(*this, m_table, key, editing || !m_frame.controls.continuous->isChecked(),
+    reg::finishSave(*this, m_table, row.id, editing || !m_frame.controls.continuous->isChecked(),
                     [this] {
                         LoadRecord(false);
                         m_frame.dateField->setFocus();

@@ -302,7 +302,7 @@ void EventRegister::tbDelClick()
                          QMessageBox::Ok | QMessageBox::Cancel, this);
     if (widgets::execModal(question) == QMessageBox::Cancel)
         return;
-    if (data::dmData->DeleteById(def.deleteTable, QryTable.field(u"F_ID"_s).asInteger()))
+    if (data::dmData->DeleteGuarded(def.deleteTable, QryTable))
         data::dmData->OpenQuery(QryTable.sql(), QryTable);
 }
 

@@ -3,6 +3,7 @@
 // transfer the move of its equipment. No widgets here.
 
 #include "eventkinds.h"
+#include "rowversion.h"
 
 #include <QList>
 #include <QString>
@@ -29,9 +30,11 @@ struct EventRecord
 };
 
 /// Writes the record of this kind in one transaction on the query's connection: an insert when
-/// `id` is 0, else the update of row `id`. A transfer also moves every equipment record with
-/// its code to its new department, user and place (NewDept, NewEmp, NewAddress); an empty code
-/// names no equipment and moves nothing. Throws db::DbError; nothing is written then.
-void saveEvent(db::Dataset& query, EventKind kind, qint64 id, const EventRecord& record);
+/// the row's key is 0, else the update of that row, which throws db::RecordConflict when another
+/// client wrote or deleted it since it was read. A transfer also moves every equipment record
+/// with its code to its new department, user and place (NewDept, NewEmp, NewAddress); an empty
+/// code names no equipment and moves nothing. Throws db::DbError; nothing is written then.
+void saveEvent(db::Dataset& query, EventKind kind, const db::RowStamp& row,
+               const EventRecord& record);
 
 } // namespace events

@@ -164,6 +164,8 @@ void TFrmDataBack::restoreFrom(const QString& file)
             KillConnections();
             db::restoreDatabase(connection, file, RegisterTableNames());
             restored = true;
+            // A backup of an earlier version is brought up to this one, as at a start.
+            data::dmData->upgradeRegister();
         } catch (const db::DbError& e) {
             // Reported to the user below, once the wait cursor is gone.
             db::logError(lcMaintenance(), e, u"restore from "_s + file);

@@ -158,7 +158,7 @@ void TFrmMain::Action903Execute()
     }
     if (corva::ShowMess(question, corva::Question) == corva::No)
         return;
-    if (!data::dmData->DeleteById(table, list->field(u"F_ID"_s).asInteger()))
+    if (!data::dmData->DeleteGuarded(table, *list))
         return;
     data::dmData->ReopenQuery(*list);
 }

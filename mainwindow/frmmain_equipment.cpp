@@ -3,6 +3,7 @@
 #include "frmmain.h"
 
 #include "appvalues.h"
+#include "conflictmessage.h"
 #include "corva.h"
 #include "dberror.h"
 #include "dbgrideh.h"
@@ -96,12 +97,16 @@ void TFrmMain::Action203Execute()
         + QryMain.field(u"F_Name"_s).asString() + u"”的相关资料吗？"_s;
     if (corva::ShowMess(question, corva::Question) == corva::No)
         return;
-    const qint64 id = QryMain.field(u"F_ID"_s).asInteger();
     // Accessories and documents are filed under the link key, or under the record's own key
     // while its link key is 0; pictures always under its own key.
     const qint64 owner = detailOwnerKey(QryMain);
     try {
-        deleteEquipment(data::dmData->QryPub, id, owner);
+        deleteEquipment(data::dmData->QryPub, db::stampOf(QryMain), owner);
+    } catch (const db::RecordConflict& e) {
+        db::logError(reg::lcMainWindow(), e, u"deleting equipment");
+        if (data::ReportConflict(e, data::ConflictedWork::Delete))
+            RefreshEquipmentList();
+        return;
     } catch (const db::DbError& e) {
         db::logError(reg::lcMainWindow(), e, u"deleting equipment");
         corva::ShowMess(OperationFailed, corva::Error);

@@ -1,5 +1,6 @@
 #include "detaileditor.h"
 
+#include "conflictmessage.h"
 #include "corva.h"
 #include "dataset.h"
 #include "dberror.h"
@@ -10,6 +11,7 @@
 #include "keyfilter.h"
 #include "modalrunner.h"
 #include "registerlog.h"
+#include "rowversion.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -58,6 +60,16 @@ void reopenAtSavedRow(db::Dataset& list, qint64 key)
         list.last();
     else
         list.locate(u"F_ID"_s, key);
+}
+
+bool reloadAfterConflict(const db::RecordConflict& conflict, db::Dataset& list, qint64 key)
+{
+    if (!data::ReportConflict(conflict, data::ConflictedWork::Save))
+        return false;
+    if (conflict.kind() == db::RecordConflict::Deleted)
+        return data::dmData->ReopenQuery(list);
+    reopenAtSavedRow(list, key);
+    return list.isOpen();
 }
 
 void finishSave(QDialog& editor, db::Dataset& list, qint64 key, bool closes,
@@ -163,17 +175,21 @@ void DetailRecordEditor::Button1Click()
     if (!checkFields())
         return;
     db::Dataset& rows = list();
-    qint64 key = 0;
+    const db::RowStamp row = EditMode ? db::stampOf(rows) : db::RowStamp{};
     try {
-        key = EditMode ? rows.field(u"F_ID"_s).asInteger() : 0;
-        saveFields(data::dmData->QryPub, key,
+        saveFields(data::dmData->QryPub, row,
                    EditMode ? 0 : detailOwnerKey(m_host->equipmentList()));
+    } catch (const db::RecordConflict& e) {
+        db::logError(lcRegister(), e, u"saving a row of "_s + m_frame.controls.recordName);
+        if (reloadAfterConflict(e, rows, row.id))
+            showListRow();
+        return;
     } catch (const db::DbError& e) {
         db::logError(lcRegister(), e, u"saving a row of "_s + m_frame.controls.recordName);
         corva::ShowMess(u"保存失败，请检测数据库连接！"_s, corva::Error);
         return;
     }
-    finishSave(*this, rows, key, EditMode || !m_frame.controls.continuous->isChecked(), [this] {
+    finishSave(*this, rows, row.id, EditMode || !m_frame.controls.continuous->isChecked(), [this] {
         m_host->showEquipmentSummary(m_frame.summary);
         clearFields();
         m_frame.firstField->setFocus();

@@ -15,7 +15,9 @@ class QToolButton;
 
 namespace db {
 class Dataset;
-}
+class RecordConflict;
+struct RowStamp;
+} // namespace db
 
 namespace reg {
 
@@ -84,8 +86,9 @@ protected:
     virtual void loadFields(const db::Dataset& row) = 0;
     /// Checks the fields before a save; says what is wrong and returns false.
     virtual bool checkFields() { return true; }
-    /// Writes the fields through the store: row `id`, or a new row filed under `owner` when 0.
-    virtual void saveFields(db::Dataset& query, qint64 id, qint64 owner) = 0;
+    /// Writes the fields through the store: the row as it was read, or a new row filed under
+    /// `owner` when its key is 0.
+    virtual void saveFields(db::Dataset& query, const db::RowStamp& row, qint64 owner) = 0;
 
 private:
     /// The list's current row in the fields, or empty fields when the list has no rows.
@@ -105,6 +108,11 @@ bool moveDetail(db::Dataset& list, int move);
 /// row for a new one (key 0). A list that cannot be re-read is reported by the data module and
 /// stays closed: the save stands, so the caller goes on as after any save.
 void reopenAtSavedRow(db::Dataset& list, qint64 key);
+
+/// After a save found its row written or deleted by another client meanwhile: tells the user and,
+/// when they want it (or the row is gone), re-reads the list at row `key`. True when the list
+/// was re-read, so the editor shows it anew.
+bool reloadAfterConflict(const db::RecordConflict& conflict, db::Dataset& list, qint64 key);
 
 /// What an editor does once its save has committed: re-reads the list at the saved row, then
 /// closes the editor (`closes`) or, adding one row after another, clears it for the next.

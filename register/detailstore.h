@@ -2,6 +2,8 @@
 // The writes of the accessory and document editors: one t_setREC or t_fileREC row of an
 // equipment record. No widgets here.
 
+#include "rowversion.h"
+
 #include <QDate>
 #include <QString>
 
@@ -38,10 +40,13 @@ struct DocumentRecord
 };
 
 /// Writes the accessory in one transaction on the query's connection: a new row filed under
-/// `owner` (the equipment's link key) when `id` is 0, else the update of row `id`. Throws
-/// db::DbError; nothing is written then.
-void saveAccessory(db::Dataset& query, qint64 id, qint64 owner, const AccessoryRecord& record);
+/// `owner` (the equipment's link key) when the row's key is 0, else the update of that row,
+/// which throws db::RecordConflict when another client wrote or deleted it since it was read.
+/// Throws db::DbError; nothing is written then.
+void saveAccessory(db::Dataset& query, const db::RowStamp& row, qint64 owner,
+                   const AccessoryRecord& record);
 /// The same for a document.
-void saveDocument(db::Dataset& query, qint64 id, qint64 owner, const DocumentRecord& record);
+void saveDocument(db::Dataset& query, const db::RowStamp& row, qint64 owner,
+                  const DocumentRecord& record);
 
 } // namespace reg

@@ -25,7 +25,7 @@ const QString UpdateSql =
     "F_OriginValue = :OriginValue, F_beginDate = :beginDate,F_address = :address,"
     "F_UseDept = :useDept, F_useStatus = :useStatus,F_memo1 = :memo1,F_useEmp = :useEmp,"
     "F_OperEmp = :OperEmp, F_memo2 = :memo2,F_editDate = :editDate,F_useFlag = :useFlag,"
-    "F_SZ1 = :SZ1, F_totalPrice = :totalPrice Where F_ID = :ID"_s;
+    "F_SZ1 = :SZ1, F_totalPrice = :totalPrice Where F_ID = :ID and F_Version = :F_Version"_s;
 
 void run(db::Dataset& query, const QString& sql)
 {
@@ -83,22 +83,25 @@ qint64 insertEquipment(db::Dataset& query, qint64 linkKey, const EquipmentRecord
     return key;
 }
 
-void updateEquipment(db::Dataset& query, qint64 id, qint64 linkKey, const EquipmentRecord& record)
+void updateEquipment(db::Dataset& query, const db::RowStamp& row, qint64 linkKey,
+                     const EquipmentRecord& record)
 {
     db::runInTransaction(*query.connection(), [&] {
         query.prepare(UpdateSql);
         query.setParam(u"cltID"_s, linkKey);
         bindRecord(query, record);
-        query.setParam(u"ID"_s, id);
-        query.execSql();
+        query.setParam(u"ID"_s, row.id);
+        db::execGuarded(query, u"SETs"_s, row);
     });
 }
 
-void deleteEquipment(db::Dataset& query, qint64 id, qint64 owner)
+void deleteEquipment(db::Dataset& query, const db::RowStamp& row, qint64 owner)
 {
     const QString n = QString::number(owner);
-    const QString own = QString::number(id);
+    const QString own = QString::number(row.id);
     db::runInTransaction(*query.connection(), [&] {
+        // The row first: a conflict ends the work before anything filed under it is touched.
+        db::deleteGuarded(query, u"SETs"_s, row);
         bool ownKey = owner > 0;
         if (ownKey) {
             query.prepare(u"select count(*) from SETs where (F_cltID = "_s + n + u" or F_ID = "_s
@@ -111,7 +114,6 @@ void deleteEquipment(db::Dataset& query, qint64 id, qint64 owner)
             run(query, u"delete from t_fileREC where F_mainID = "_s + n + u" "_s);
         }
         run(query, u"delete from t_imageREC where F_mainID = "_s + own + u" "_s);
-        run(query, u"delete from SETs where F_ID = "_s + own + u" "_s);
     });
 }
 

@@ -4,6 +4,7 @@
 // controls into these values and show the outcome.
 
 #include "emptydate.h"
+#include "rowversion.h"
 
 #include <QDate>
 #include <QList>
@@ -52,14 +53,18 @@ struct EquipmentRecord
 /// meanwhile), the link key follows the key the row really got. Returns the row's link key.
 /// Throws db::DbError; nothing is written then.
 qint64 insertEquipment(db::Dataset& query, qint64 linkKey, const EquipmentRecord& record);
-/// Updates row `id` with the record and `linkKey` in one transaction. Throws db::DbError.
-void updateEquipment(db::Dataset& query, qint64 id, qint64 linkKey, const EquipmentRecord& record);
+/// Updates the row with the record and `linkKey` in one transaction, unless another client
+/// wrote or deleted it since it was read: db::RecordConflict then, and nothing is written.
+/// Throws db::DbError.
+void updateEquipment(db::Dataset& query, const db::RowStamp& row, qint64 linkKey,
+                     const EquipmentRecord& record);
 
-/// Deletes equipment `id` in one transaction: its pictures, the row, and the accessories and
+/// Deletes the equipment in one transaction: its pictures, the row, and the accessories and
 /// documents filed under `owner` (its link key, or its own key while that is 0). A key another
 /// record also answers to cannot tell whose accessories and documents they are: those stay.
+/// A row another client wrote or deleted since it was read throws db::RecordConflict.
 /// Throws db::DbError; nothing is deleted then.
-void deleteEquipment(db::Dataset& query, qint64 id, qint64 owner);
+void deleteEquipment(db::Dataset& query, const db::RowStamp& row, qint64 owner);
 
 /// Sets `column` to `value` in the list's rows at `positions`, one row after another through
 /// the list, so the list shows the new values. Throws db::DbError at the first row that cannot

@@ -123,7 +123,7 @@ bool TfrmFileRecEdit::checkFields()
     return false;
 }
 
-void TfrmFileRecEdit::saveFields(db::Dataset& query, qint64 id, qint64 owner)
+void TfrmFileRecEdit::saveFields(db::Dataset& query, const db::RowStamp& row, qint64 owner)
 {
     DocumentRecord record;
     record.fileDate = dtpFileDate->date().toString(DateFormat);
@@ -133,7 +133,7 @@ void TfrmFileRecEdit::saveFields(db::Dataset& query, qint64 id, qint64 owner)
     record.address = cbeAddress->text().trimmed();
     record.memo1 = memo1->toPlainText().trimmed();
     record.memo2 = Memo2->toPlainText().trimmed();
-    saveDocument(query, id, owner, record);
+    saveDocument(query, row, owner, record);
 }
 
 } // namespace reg

@@ -66,7 +66,7 @@ protected:
     void loadFields(const db::Dataset& row) override;
     /// The document needs a name.
     bool checkFields() override;
-    void saveFields(db::Dataset& query, qint64 id, qint64 owner) override;
+    void saveFields(db::Dataset& query, const db::RowStamp& row, qint64 owner) override;
 
 private:
     std::unique_ptr<Ui::TfrmFileRecEdit> m_ui;

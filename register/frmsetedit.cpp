@@ -2,6 +2,7 @@
 #include "ui_frmsetedit.h"
 
 #include "appvalues.h"
+#include "conflictmessage.h"
 #include "corva.h"
 #include "datetickedit.h"
 #include "dberror.h"
@@ -358,14 +359,32 @@ EquipmentRecord TfrmSETedit::record() const
     return r;
 }
 
+void TfrmSETedit::reloadAfterConflict(db::RecordConflict::Kind kind)
+{
+    if (kind == db::RecordConflict::Deleted) {
+        // The record is gone: the list loses it and there is nothing left to edit.
+        m_host->reopenEquipmentList(0);
+        reject();
+        return;
+    }
+    m_host->reopenEquipmentList(currentId());
+    LoadFields();
+    m_host->setEditId(currentId());
+}
+
 qint64 TfrmSETedit::saveRecord()
 {
     db::Dataset& query = data::dmData->QryPub;
     try {
         if (!EditMode)
             return insertEquipment(query, m_host->editId(), record());
-        updateEquipment(query, currentId(), m_host->editId(), record());
+        updateEquipment(query, db::stampOf(m_host->equipmentList()), m_host->editId(), record());
         return m_host->editId();
+    } catch (const db::RecordConflict& e) {
+        db::logError(lcRegister(), e, u"saving equipment");
+        if (data::ReportConflict(e, data::ConflictedWork::Save))
+            reloadAfterConflict(e.kind());
+        return 0;
     } catch (const db::DbError& e) {
         db::logError(lcRegister(), e, u"saving equipment");
         corva::ShowMess(u"保存失败，请检测数据库连接！"_s, corva::Error);

@@ -1,6 +1,8 @@
 #pragma once
 // The equipment editor: adds, copies and changes one equipment record of the register.
 
+#include "rowversion.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -108,6 +110,9 @@ private:
     qint64 predictedId() const;
     /// Writes the record; the key it was saved under, or 0 after a failure (already reported).
     qint64 saveRecord();
+    /// After another client wrote the edited record meanwhile: shows it as it is now; after it
+    /// was deleted: re-reads the list and closes.
+    void reloadAfterConflict(db::RecordConflict::Kind kind);
     /// The fields as the store saves them.
     EquipmentRecord record() const;
     void pickPath(widgets::PickEdit* edit, int mode, const QString& actionName);

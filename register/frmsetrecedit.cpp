@@ -89,7 +89,7 @@ void TfrmSETrecEdit::computeTotal()
         ceTotalPrice->setValue(rceAmount->value() * cePrice->value());
 }
 
-void TfrmSETrecEdit::saveFields(db::Dataset& query, qint64 id, qint64 owner)
+void TfrmSETrecEdit::saveFields(db::Dataset& query, const db::RowStamp& row, qint64 owner)
 {
     AccessoryRecord record;
     record.code = edtCode->text().trimmed();
@@ -102,7 +102,7 @@ void TfrmSETrecEdit::saveFields(db::Dataset& query, qint64 id, qint64 owner)
     record.totalPrice = ceTotalPrice->value();
     // Remarks keep their layout: leading blanks and blank lines are the user's.
     record.memo1 = memo1->toPlainText();
-    saveAccessory(query, id, owner, record);
+    saveAccessory(query, row, owner, record);
 }
 
 } // namespace reg

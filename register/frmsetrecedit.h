@@ -59,7 +59,7 @@ protected:
     db::Dataset& list() const override;
     void clearFields() override;
     void loadFields(const db::Dataset& row) override;
-    void saveFields(db::Dataset& query, qint64 id, qint64 owner) override;
+    void saveFields(db::Dataset& query, const db::RowStamp& row, qint64 owner) override;
 
 private:
     void computeTotal();

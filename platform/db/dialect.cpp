@@ -12,6 +12,15 @@ class SqliteDialect final : public Dialect
 public:
     Backend backend() const override { return Backend::Sqlite; }
     QString name() const override { return QStringLiteral("sqlite"); }
+    QStringList rowVersionSql(const QString& table) const override
+    {
+        // Triggers do not fire themselves again (recursive_triggers is off), and the condition
+        // keeps it that way should it be turned on.
+        return {QStringLiteral("create trigger trg_%1_version after update on %1 for each row "
+                               "when new.F_Version = old.F_Version begin update %1 set "
+                               "F_Version = old.F_Version + 1 where F_ID = old.F_ID; end")
+                    .arg(table)};
+    }
 
 protected:
     QString isNullName() const override { return QStringLiteral("ifnull"); }
@@ -38,6 +47,15 @@ class PostgresDialect final : public Dialect
 public:
     Backend backend() const override { return Backend::Postgres; }
     QString name() const override { return QStringLiteral("postgres"); }
+    QStringList rowVersionSql(const QString& table) const override
+    {
+        return {QStringLiteral("create or replace function eq_next_row_version() returns trigger "
+                               "language plpgsql as $$ begin new.F_Version := old.F_Version + 1; "
+                               "return new; end $$"),
+                QStringLiteral("create trigger trg_%1_version before update on %1 for each row "
+                               "execute function eq_next_row_version()")
+                    .arg(table)};
+    }
     QString dropTableSql(const QString& table) const override
     {
         return QStringLiteral("drop table if exists ") + table + QStringLiteral(" cascade");
@@ -73,6 +91,19 @@ class SqlServerDialect final : public Dialect
 public:
     Backend backend() const override { return Backend::SqlServer; }
     QString name() const override { return QStringLiteral("sqlserver"); }
+    QString addColumnSql(const QString& table, const ColumnDef& column) const override
+    {
+        return QStringLiteral("alter table ") + table + QStringLiteral(" add ") + columnSql(column);
+    }
+    QStringList rowVersionSql(const QString& table) const override
+    {
+        // The trigger's own update does not fire it again while RECURSIVE_TRIGGERS is off, the
+        // default; nocount keeps the caller's count of changed rows its own statement's.
+        return {QStringLiteral("create trigger trg_%1_version on %1 after update as begin "
+                               "set nocount on; update t set F_Version = t.F_Version + 1 from %1 t "
+                               "join inserted i on t.F_ID = i.F_ID; end")
+                    .arg(table)};
+    }
     QString dropTableSql(const QString& table) const override
     {
         return QStringLiteral("if object_id('") + table
@@ -277,7 +308,15 @@ QStringList Dialect::createTableSql(const TableDef& table) const
                    + table.name + QStringLiteral(" (") + index.columns.join(QStringLiteral(", "))
                    + u')');
     }
+    if (table.versioned)
+        sql.append(rowVersionSql(table.name));
     return sql;
+}
+
+QString Dialect::addColumnSql(const QString& table, const ColumnDef& column) const
+{
+    return QStringLiteral("alter table ") + table + QStringLiteral(" add column ")
+           + columnSql(column);
 }
 
 QString Dialect::dropTableSql(const QString& table) const

@@ -33,6 +33,11 @@ public:
     QString columnSql(const ColumnDef& column) const;
     QStringList createTableSql(const TableDef& table) const;
     virtual QString dropTableSql(const QString& table) const;
+    /// Adds a column to an existing table.
+    virtual QString addColumnSql(const QString& table, const ColumnDef& column) const;
+    /// The trigger (and what it needs) that moves the row version of `table` on every update,
+    /// whatever statement makes it.
+    virtual QStringList rowVersionSql(const QString& table) const = 0;
 
 protected:
     virtual QString isNullName() const = 0;

@@ -1,5 +1,6 @@
 // The PostgreSQL maintenance operations: pg_dump and pg_restore do the copying; a restore goes into
-// a new database that replaces the old one by renaming, so the register is never half restored.
+// a new database that replaces the old one by renaming, so the register is never half restored,
+// and the register takes no sessions while it runs.
 #include "backend_p.h"
 #include "dberror.h"
 #include "dblog.h"
@@ -117,40 +118,38 @@ void terminateSessions(Connection& admin, const QString& database)
                + sqlLiteral(database) + QStringLiteral(" and pid <> pg_backend_pid()"));
 }
 
-// Puts `restored` in the place of `database`. The old database accepts no new sessions while the
-// others are ended (they may take a moment to go), then steps aside under `replaced`.
+void allowConnections(Connection& admin, const QString& database, bool allow)
+{
+    admin.exec(QStringLiteral("alter database ") + identifier(database)
+               + QStringLiteral(" allow_connections ")
+               + (allow ? QStringLiteral("true") : QStringLiteral("false")));
+}
+
+// Puts `restored` in the place of `database`, which takes no sessions; the old one steps aside
+// under `replaced` once the sessions just ended have gone, and is dropped.
 void swapIn(Connection& admin, const QString& database, const QString& restored,
             const QString& replaced)
 {
-    admin.exec(QStringLiteral("drop database if exists ") + identifier(replaced));
-    admin.exec(QStringLiteral("alter database ") + identifier(database)
-               + QStringLiteral(" allow_connections false"));
-    try {
-        for (int attempt = 0;; ++attempt) {
-            terminateSessions(admin, database);
-            try {
-                admin.exec(QStringLiteral("alter database ") + identifier(database)
-                           + QStringLiteral(" rename to ") + identifier(replaced));
-                break;
-            } catch (const DbError& e) {
-                if (attempt == 50)
-                    throw;
-                // Sessions that were just ended may still hold the database for a moment.
-                logError(lcDb(), e, u"renaming the database, tried again", QtDebugMsg);
-                QThread::msleep(100);
-            }
-        }
+    for (int attempt = 0;; ++attempt) {
+        terminateSessions(admin, database);
         try {
-            admin.exec(QStringLiteral("alter database ") + identifier(restored)
-                       + QStringLiteral(" rename to ") + identifier(database));
-        } catch (const DbError&) {
-            admin.exec(QStringLiteral("alter database ") + identifier(replaced)
-                       + QStringLiteral(" rename to ") + identifier(database));
-            throw;
+            admin.exec(QStringLiteral("alter database ") + identifier(database)
+                       + QStringLiteral(" rename to ") + identifier(replaced));
+            break;
+        } catch (const DbError& e) {
+            if (attempt == 50)
+                throw;
+            // Sessions that were just ended may still hold the database for a moment.
+            logError(lcDb(), e, u"renaming the database, tried again", QtDebugMsg);
+            QThread::msleep(100);
         }
+    }
+    try {
+        admin.exec(QStringLiteral("alter database ") + identifier(restored)
+                   + QStringLiteral(" rename to ") + identifier(database));
     } catch (const DbError&) {
-        admin.exec(QStringLiteral("alter database ") + identifier(database)
-                   + QStringLiteral(" allow_connections true"));
+        admin.exec(QStringLiteral("alter database ") + identifier(replaced)
+                   + QStringLiteral(" rename to ") + identifier(database));
         throw;
     }
     try {
@@ -207,6 +206,11 @@ void endPostgresSessions(Connection& connection)
                        "where datname = current_database() and pid <> pg_backend_pid()"));
 }
 
+// The restore is written into a new database, so a failed pg_restore leaves the register as it
+// was. From before pg_restore starts until the new database has taken the register's name, the
+// register takes no sessions and the ones it had are ended: another client's save in that time
+// fails and says so, where it would otherwise be written into the database about to be dropped.
+// Clients reconnect by name once it is over, to the restored database.
 void restorePostgres(Connection& connection, const QString& file, const QStringList& requiredTables)
 {
     const ConnectionSettings settings = connection.settings();
@@ -214,42 +218,36 @@ void restorePostgres(Connection& connection, const QString& file, const QStringL
 
     const QString restored = derivedName(settings.database, QStringLiteral("_restoring"));
     const QString replaced = derivedName(settings.database, QStringLiteral("_replaced"));
+    // The work runs from the server's maintenance database: no session may stay on the register.
+    Connection admin;
+    ConnectionSettings onAdmin = settings;
+    onAdmin.database = QStringLiteral("postgres");
+    admin.open(onAdmin);
+    admin.exec(QStringLiteral("drop database if exists ") + identifier(replaced));
     createSibling(connection, restored);
-    auto dropRestored = [&](Connection& on) {
-        try {
-            on.exec(QStringLiteral("drop database if exists ") + identifier(restored));
-        } catch (const DbError& e) {
-            // Only a leftover copy; the next restore drops it before it starts.
-            logError(lcDb(), e, u"dropping the restored copy", QtInfoMsg);
-        }
-    };
+    connection.close();
+
+    bool closed = false;
     try {
+        allowConnections(admin, settings.database, false);
+        closed = true;
+        terminateSessions(admin, settings.database);
         runTool(QStringLiteral("pg_restore"),
                 {QStringLiteral("--clean"), QStringLiteral("--if-exists"),
                  QStringLiteral("--no-owner"), QStringLiteral("--exit-on-error"),
                  QStringLiteral("--single-transaction"), QStringLiteral("--dbname=") + restored,
                  file},
                 settings);
-    } catch (const DbError&) {
-        dropRestored(connection);
-        throw;
-    }
-
-    // The swap runs from the server's maintenance database: no session may stay on either one.
-    Connection admin;
-    ConnectionSettings onAdmin = settings;
-    onAdmin.database = QStringLiteral("postgres");
-    try {
-        admin.open(onAdmin);
-    } catch (const DbError&) {
-        dropRestored(connection);
-        throw;
-    }
-    connection.close();
-    try {
         swapIn(admin, settings.database, restored, replaced);
     } catch (const DbError&) {
-        dropRestored(admin);
+        try {
+            if (closed)
+                allowConnections(admin, settings.database, true);
+            admin.exec(QStringLiteral("drop database if exists ") + identifier(restored));
+        } catch (const DbError& e) {
+            // The restore's own failure is what the caller reports; this one is logged.
+            logError(lcDb(), e, u"reopening the register after a failed restore");
+        }
         reopen(connection, settings);
         throw;
     }

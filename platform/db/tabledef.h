@@ -38,6 +38,8 @@ struct TableDef
     QString name;
     QList<ColumnDef> columns;
     QList<IndexDef> indexes;
+    /// Carries a row version (db::rowVersionColumn()) that every update of a row moves on.
+    bool versioned = false;
 };
 
 } // namespace db

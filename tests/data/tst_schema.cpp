@@ -4,9 +4,11 @@
 #include "dataset.h"
 #include "dberror.h"
 #include "inifile.h"
+#include "rowversion.h"
 #include "schema.h"
 #include "setup.h"
 #include "testdb.h"
+#include "transaction.h"
 
 #include <QFile>
 #include <QImage>
@@ -349,6 +351,55 @@ void TstSchema::moneyFormatsSeededAndUpgraded()
         QCOMPARE(dbprep::prepareDatabase(settings, {}).code, dbprep::Refused);
         QCOMPARE(formats(), expected);
     }
+}
+
+// Whatever statement updates a guarded row moves its version: the stores' updates, the list's
+// edits, the transfer's move, the renames of code lists and tree nodes, statements to come.
+void TstSchema::rowVersionsMoveOnEveryUpdate()
+{
+    EQ_NO_DB_ERROR(data::createSchema(*m_conn));
+    QStringList guarded;
+    for (const db::TableDef& table : data::registerTables()) {
+        if (!table.versioned)
+            continue;
+        guarded.append(table.name);
+        const QString version = u"select F_Version from "_s + table.name;
+        EQ_NO_DB_ERROR(m_conn->exec(u"insert into "_s + table.name + u"(F_memo1) values('a')"_s));
+        QCOMPARE(scalar(*m_conn, version), 0);
+        EQ_NO_DB_ERROR(m_conn->exec(u"update "_s + table.name + u" set F_memo1 = 'b'"_s));
+        QCOMPARE(scalar(*m_conn, version), 1);
+        // An update that leaves every value as it was is a write all the same.
+        qint64 changed = 0;
+        EQ_NO_DB_ERROR(changed = m_conn->exec(u"update "_s + table.name + u" set F_memo1 = 'b'"_s));
+        QCOMPARE(changed, 1); // the trigger's own write is not counted
+        QCOMPARE(scalar(*m_conn, version), 2);
+    }
+    QCOMPARE(guarded, (QStringList{u"SETs"_s, u"t_setREC"_s, u"t_fileREC"_s, u"t_wxREC"_s,
+                                   u"t_dbREC"_s, u"t_ysREC"_s}));
+}
+
+// A register made before row versions gets them, with their triggers, from the upgrade; its
+// rows start at version 0; a second upgrade changes nothing.
+void TstSchema::upgradeAddsRowVersions()
+{
+    EQ_NO_DB_ERROR(db::runInTransaction(*m_conn, [&] {
+        for (db::TableDef table : data::registerTables()) {
+            table.versioned = false;
+            table.columns.removeIf(
+                [](const db::ColumnDef& c) { return c.name == db::rowVersionColumn(); });
+            for (const QString& statement : m_conn->dialect().createTableSql(table))
+                m_conn->exec(statement);
+        }
+    }));
+    EQ_NO_DB_ERROR(m_conn->exec(u"insert into SETs(F_code) values('SB-1')"_s));
+    for (int run = 0; run < 2; ++run)
+        EQ_NO_DB_ERROR(data::upgradeSchema(*m_conn));
+    QCOMPARE(scalar(*m_conn, u"select F_Version from SETs"_s), 0);
+    EQ_NO_DB_ERROR(m_conn->exec(u"update SETs set F_name = 'x'"_s));
+    QCOMPARE(scalar(*m_conn, u"select F_Version from SETs"_s), 1);
+    EQ_NO_DB_ERROR(m_conn->exec(u"insert into t_ysREC(F_memo1) values('a')"_s));
+    EQ_NO_DB_ERROR(m_conn->exec(u"update t_ysREC set F_memo1 = 'b'"_s));
+    QCOMPARE(scalar(*m_conn, u"select F_Version from t_ysREC"_s), 1);
 }
 
 void TstSchema::demoRegisterIsConsistent()

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void sqliteFileFromConfig();
     void existingTablesNeedForce();
     void moneyFormatsSeededAndUpgraded();
+    void rowVersionsMoveOnEveryUpdate();
+    void upgradeAddsRowVersions();
     void demoRegisterIsConsistent();
 
 private:

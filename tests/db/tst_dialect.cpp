@@ -148,6 +148,29 @@ void TstDialect::columnDdl()
     QCOMPARE(Dialect::create(Backend(backend))->columnSql(column), expected);
 }
 
+// No SQL Server runs here: its row-version trigger and upgrade are checked as text; the other
+// backends run theirs in test_data.
+void TstDialect::sqlServerRowVersion()
+{
+    const auto dialect = Dialect::create(Backend::SqlServer);
+    const db::ColumnDef version{QStringLiteral("F_Version"), db::ColumnType::Integer, 0, true,
+                                QStringLiteral("0")};
+    const db::TableDef table{
+        QStringLiteral("t_x"),
+        {{QStringLiteral("F_ID"), db::ColumnType::Identity, 0, false, {}}, version},
+        {},
+        true};
+    QCOMPARE(dialect->createTableSql(table),
+             (QStringList{QStringLiteral("create table t_x (F_ID int identity(1,1) primary key, "
+                                         "F_Version int not null default 0)"),
+                          QStringLiteral("create trigger trg_t_x_version on t_x after update as "
+                                         "begin set nocount on; update t set F_Version = "
+                                         "t.F_Version + 1 from t_x t join inserted i on "
+                                         "t.F_ID = i.F_ID; end")}));
+    QCOMPARE(dialect->addColumnSql(QStringLiteral("t_x"), version),
+             QStringLiteral("alter table t_x add F_Version int not null default 0"));
+}
+
 void TstDialect::quoting_data()
 {
     QTest::addColumn<QString>("value");

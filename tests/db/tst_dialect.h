@@ -11,6 +11,7 @@ private Q_SLOTS:
     void parameters();
     void columnDdl_data();
     void columnDdl();
+    void sqlServerRowVersion();
     void quoting_data();
     void quoting();
 };

@@ -10,4 +10,5 @@ private Q_SLOTS:
     void sqlServerKillProcedure();
     void backupIsAConsistentSelfContainedCopy();
     void restoreRefusesAnotherTextEncoding();
+    void saveDuringRestoreIsRefused();
 };

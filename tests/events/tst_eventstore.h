@@ -5,7 +5,9 @@
 #include <QObject>
 
 // The event store without any window: the three kinds' records written and updated, the
-// transfer's move of its equipment, and a transfer whose move fails writing nothing.
+// transfer's move of its equipment, a transfer whose move fails writing nothing, a second
+// client's save of a record changed meanwhile refused, and two transfers of one piece of
+// equipment at once.
 class TstEventStore : public QObject
 {
     Q_OBJECT
@@ -17,6 +19,10 @@ private Q_SLOTS:
     void transferMovesEquipment_data();
     void transferMovesEquipment();
     void failedMoveWritesNoRecord();
+    void secondSaveRefused_data();
+    void secondSaveRefused();
+    void transferMovesEquipmentVersion();
+    void newestTransferShown();
 
 private:
     eventtest::Fixture m_fx;

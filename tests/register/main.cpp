@@ -1,4 +1,5 @@
 #include "testmain.h"
+#include "tst_concurrentedits.h"
 #include "tst_detaileditors.h"
 #include "tst_equipmenteditor.h"
 #include "tst_listsql.h"
@@ -10,4 +11,4 @@
 #include "tst_thumbnails.h"
 
 EQ_TEST_MAIN(TstListSql, TstMainWindow, TstPicker, TstEquipmentEditor, TstDetailEditors,
-             TstThumbnails, TstPictures, TstSearch, TstStores)
+             TstThumbnails, TstPictures, TstSearch, TstStores, TstConcurrentEdits)

@@ -18,6 +18,7 @@
 #include "numberedit.h"
 #include "pickedit.h"
 #include "scriptedmessages.h"
+#include "shownmessages.h"
 #include "templog.h"
 #include "testdb.h"
 
@@ -375,12 +376,12 @@ void TstEquipmentEditor::copyNeedsNewCode()
 void TstEquipmentEditor::editKeepsOwnCode()
 {
     ScriptedMessages messages;
-    auto w = showWindow();
-    QVERIFY(w->QryMain.locate(u"F_code"_s, u"A-003"_s));
-    const qint64 id = w->QryMain.field(u"F_ID"_s).asInteger();
+    const qint64 id = count(u"select F_ID from SETs where F_code = 'A-003'"_s);
     // A link key left at 0 by an import becomes the record's own key.
     m_dm->ADOcnn.exec(u"update SETs set F_cltID = 0, F_ZF1 = 'keep', F_SZ2 = 7 where F_ID = "_s
                       + QString::number(id));
+    auto w = showWindow();
+    QVERIFY(w->QryMain.locate(u"F_code"_s, u"A-003"_s));
     QString caption;
     {
         widgets::ScopedModalHandler handler(onEditor([&](reg::TfrmSETedit& e) {
@@ -469,12 +470,13 @@ void TstEquipmentEditor::firstKeyOnEmptyTable()
 void TstEquipmentEditor::navigatorThenSave()
 {
     ScriptedMessages messages;
+    m_dm->ADOcnn.exec(u"update SETs set F_cltID = 0 where F_code = 'A-002'"_s);
     auto w = showWindow();
     w->QryMain.first();
     const qint64 firstId = w->QryMain.field(u"F_ID"_s).asInteger();
     w->QryMain.next();
     const qint64 secondId = w->QryMain.field(u"F_ID"_s).asInteger();
-    m_dm->ADOcnn.exec(u"update SETs set F_cltID = 0 where F_ID = "_s + QString::number(secondId));
+    QCOMPARE(w->QryMain.field(u"F_cltID"_s).asInteger(), 0);
     w->QryMain.first();
     {
         widgets::ScopedModalHandler handler(onEditor([&](reg::TfrmSETedit& e) {
@@ -740,6 +742,79 @@ void TstEquipmentEditor::concurrentEditors()
 // The key the editor predicted is gone by the time its insert runs: on PostgreSQL another
 // client's insert is still uncommitted, on SQLite another client added and removed a record
 // meanwhile. The new record still links to its own key and the list returns to it.
+// Two clients edit the same record. The second 确定 is refused and says why, the first's values
+// stay, and the second editor shows the record as it is now; saved again, it goes through. A
+// delete of a record changed meanwhile is refused the same way; a record deleted meanwhile
+// closes the editor that still shows it.
+void TstEquipmentEditor::lostUpdateRefused()
+{
+    ScriptedMessages messages;
+    data::TdmData dm2;
+    dm2.ADOcnn.open(m_dm->ADOcnn.settings());
+    dm2.IsConnected = true;
+    auto w1 = showWindow();
+    data::dmData = &dm2;
+    auto w2 = showWindow();
+    data::dmData = m_dm.get();
+    QVERIFY(w1->QryMain.locate(u"F_code"_s, u"A-001"_s));
+    QVERIFY(w2->QryMain.locate(u"F_code"_s, u"A-001"_s));
+    const QString name = u"select F_name from SETs where F_code = 'A-001'"_s;
+
+    widgets::ScopedModalHandler prepareOnly([](QDialog& dialog) { return dialog.result(); });
+    reg::TfrmSETedit e1(w1.get(), w1.get());
+    e1.EditEquipment(1);
+    data::dmData = &dm2;
+    reg::TfrmSETedit e2(w2.get(), w2.get());
+    e2.EditEquipment(1);
+    data::dmData = m_dm.get();
+    e1.edtName->setText(u"一号改"_s);
+    e1.Button1Click();
+    QVERIFY(messages.log().isEmpty());
+
+    data::dmData = &dm2;
+    e2.edtName->setText(u"二号改"_s);
+    messages.pushAnswer(corva::Yes);
+    e2.Button1Click();
+    QCOMPARE(eqtest::shown(messages),
+             QStringList{u"1:当前记录已被其他用户修改，本次修改没有保存。是否重新读取该记录？"_s});
+    QCOMPARE(text(name), u"一号改"_s);
+    QCOMPARE(e2.edtName->text(), u"一号改"_s);
+    QCOMPARE(e2.result(), int(QDialog::Rejected));
+    messages.clear();
+    e2.edtName->setText(u"二号改"_s);
+    e2.Button1Click();
+    QVERIFY2(messages.log().isEmpty(), qPrintable(messages.texts().join(u'|')));
+    QCOMPARE(text(name), u"二号改"_s);
+
+    // The first window still shows the record before the second client's save.
+    data::dmData = m_dm.get();
+    messages.pushAnswers({corva::Yes, corva::No});
+    w1->Action203Execute();
+    QCOMPARE(messages.log().size(), 2);
+    QCOMPARE(eqtest::shown(messages).last(),
+             u"1:当前记录已被其他用户修改，没有删除。是否重新读取该记录？"_s);
+    QCOMPARE(text(name), u"二号改"_s);
+    messages.clear();
+    w1->RefreshEquipmentList();
+    QVERIFY(w1->QryMain.locate(u"F_code"_s, u"A-001"_s));
+    messages.pushAnswer(corva::Yes);
+    w1->Action203Execute();
+    QCOMPARE(messages.log().size(), 1);
+    QCOMPARE(text(name), u"<none>"_s);
+
+    messages.clear();
+    data::dmData = &dm2;
+    e2.EditEquipment(1);
+    QCOMPARE(e2.edtName->text(), u"二号改"_s);
+    e2.Button1Click();
+    data::dmData = m_dm.get();
+    QCOMPARE(eqtest::shown(messages),
+             QStringList{u"0:当前记录已被其他用户删除，本次修改没有保存！"_s});
+    QCOMPARE(e2.result(), int(QDialog::Rejected));
+    QCOMPARE(text(name), u"<none>"_s);
+    QVERIFY(!w2->QryMain.locate(u"F_code"_s, u"A-001"_s));
+}
+
 void TstEquipmentEditor::predictedKeyTakenMeanwhile()
 {
     ScriptedMessages messages;

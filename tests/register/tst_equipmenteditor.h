@@ -44,6 +44,7 @@ private Q_SLOTS:
     void deleteCascade_data();
     void deleteCascade();
     void concurrentEditors();
+    void lostUpdateRefused();
     void predictedKeyTakenMeanwhile();
     void bulkChange_data();
     void bulkChange();

@@ -51,11 +51,17 @@ qint64 TstStores::addEquipment(const QString& code, qint64 linkKey)
 
 void TstStores::addDetails(qint64 owner, qint64 pictureOwner)
 {
-    EQ_NO_DB_ERROR(reg::saveAccessory(m_dm->QryPub, 0, owner, {u"A"_s, u"配件"_s}));
+    EQ_NO_DB_ERROR(reg::saveAccessory(m_dm->QryPub, {}, owner, {u"A"_s, u"配件"_s}));
     EQ_NO_DB_ERROR(
-        reg::saveDocument(m_dm->QryPub, 0, owner, {u"2024-01-02"_s, u"手册"_s, {}, u"说明书"_s}));
+        reg::saveDocument(m_dm->QryPub, {}, owner, {u"2024-01-02"_s, u"手册"_s, {}, u"说明书"_s}));
     EQ_NO_DB_ERROR(
         reg::insertPicture(m_dm->QryPub, pictureOwner, u"正面"_s, u".jpg"_s, QByteArray("jpeg")));
+}
+
+db::RowStamp TstStores::stampOf(qint64 id)
+{
+    return {id,
+            m_dm->LookupInt(u"select F_Version from SETs where F_ID = "_s + QString::number(id))};
 }
 
 int TstStores::count(const QString& table, const QString& where)
@@ -102,7 +108,7 @@ void TstStores::updateEquipment()
     record.code = u"P-2"_s;
     record.name = u"新名"_s;
     record.useDept = u"车间/一组"_s;
-    EQ_NO_DB_ERROR(reg::updateEquipment(m_dm->QryPub, id, id, record));
+    EQ_NO_DB_ERROR(reg::updateEquipment(m_dm->QryPub, stampOf(id), id, record));
     const QString where = u" from SETs where F_ID = "_s + QString::number(id);
     QCOMPARE(m_dm->LookupText(u"select F_code"_s + where), u"P-2"_s);
     QCOMPARE(m_dm->LookupText(u"select F_useDept"_s + where), u"车间/一组"_s);
@@ -127,7 +133,7 @@ void TstStores::deleteCascade()
     addDetails(owner, pump);
     addDetails(valve + 1000, valve);
 
-    EQ_NO_DB_ERROR(reg::deleteEquipment(m_dm->QryPub, pump, owner));
+    EQ_NO_DB_ERROR(reg::deleteEquipment(m_dm->QryPub, stampOf(pump), owner));
 
     QCOMPARE(count(u"SETs"_s), 1);
     QCOMPARE(count(u"t_imageREC"_s, u"F_mainID = "_s + QString::number(pump)), 0);
@@ -138,13 +144,14 @@ void TstStores::deleteCascade()
     QCOMPARE(count(u"t_setREC"_s), left + 1);
 }
 
-// The third statement of the cascade fails: the first two are undone with it.
+// The last statement of the cascade fails: those before it are undone with it.
 void TstStores::failedDeleteRollsBack()
 {
     const qint64 pump = addEquipment(u"P-1"_s, 0);
     addDetails(pump, pump);
+    const db::RowStamp row = stampOf(pump);
     m_dm->ADOcnn.exec(u"alter table t_imageREC rename to t_imageREC_away"_s);
-    QVERIFY_THROWS_EXCEPTION(db::DbError, reg::deleteEquipment(m_dm->QryPub, pump, pump));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, reg::deleteEquipment(m_dm->QryPub, row, pump));
     QVERIFY(!m_dm->ADOcnn.inTransaction());
     m_dm->ADOcnn.exec(u"alter table t_imageREC_away rename to t_imageREC"_s);
     QCOMPARE(count(u"SETs"_s), 1);
@@ -158,10 +165,10 @@ void TstStores::detailRows()
     const qint64 pump = addEquipment(u"P-1"_s, 0);
     reg::AccessoryRecord accessory{
         u"A-1"_s, u"叶轮"_s, u"DN50"_s, u"个"_s, u"库房"_s, 2.5, 4, 10, u"  备注\n\n第二行"_s};
-    EQ_NO_DB_ERROR(reg::saveAccessory(m_dm->QryPub, 0, pump, accessory));
+    EQ_NO_DB_ERROR(reg::saveAccessory(m_dm->QryPub, {}, pump, accessory));
     const qint64 accessoryId = m_dm->LookupInt(u"select max(F_ID) from t_setREC"_s);
     accessory.name = u"新叶轮"_s;
-    EQ_NO_DB_ERROR(reg::saveAccessory(m_dm->QryPub, accessoryId, 0, accessory));
+    EQ_NO_DB_ERROR(reg::saveAccessory(m_dm->QryPub, {accessoryId, 0}, 0, accessory));
     QCOMPARE(count(u"t_setREC"_s), 1);
     QCOMPARE(m_dm->LookupText(u"select F_name from t_setREC"_s), u"新叶轮"_s);
     QCOMPARE(m_dm->LookupInt(u"select F_mainID from t_setREC"_s), pump);
@@ -169,10 +176,10 @@ void TstStores::detailRows()
 
     reg::DocumentRecord document{u"2024-03-04"_s,      u"合同"_s, u"张三"_s, u"采购合同"_s,
                                  u"/srv/docs/a.pdf"_s, u"一"_s,   u"二"_s};
-    EQ_NO_DB_ERROR(reg::saveDocument(m_dm->QryPub, 0, pump, document));
+    EQ_NO_DB_ERROR(reg::saveDocument(m_dm->QryPub, {}, pump, document));
     const qint64 documentId = m_dm->LookupInt(u"select max(F_ID) from t_fileREC"_s);
     document.fileName = u"新合同"_s;
-    EQ_NO_DB_ERROR(reg::saveDocument(m_dm->QryPub, documentId, 0, document));
+    EQ_NO_DB_ERROR(reg::saveDocument(m_dm->QryPub, {documentId, 0}, 0, document));
     QCOMPARE(count(u"t_fileREC"_s), 1);
     QCOMPARE(m_dm->LookupText(u"select F_fileName from t_fileREC"_s), u"新合同"_s);
     QCOMPARE(m_dm->LookupText(u"select F_address from t_fileREC"_s), u"/srv/docs/a.pdf"_s);
@@ -184,11 +191,11 @@ void TstStores::failedDetailSaveWritesNothing()
     const qint64 pump = addEquipment(u"P-1"_s, 0);
     // The columns hold 50 characters.
     const reg::AccessoryRecord tooLong{QString(51, u'长'), u"叶轮"_s};
-    QVERIFY_THROWS_EXCEPTION(db::DbError, reg::saveAccessory(m_dm->QryPub, 0, pump, tooLong));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, reg::saveAccessory(m_dm->QryPub, {}, pump, tooLong));
     QVERIFY(!m_dm->ADOcnn.inTransaction());
     QCOMPARE(count(u"t_setREC"_s), 0);
     // The connection is sound again for the next write.
-    EQ_NO_DB_ERROR(reg::saveAccessory(m_dm->QryPub, 0, pump, {u"A-1"_s, u"叶轮"_s}));
+    EQ_NO_DB_ERROR(reg::saveAccessory(m_dm->QryPub, {}, pump, {u"A-1"_s, u"叶轮"_s}));
     QCOMPARE(count(u"t_setREC"_s), 1);
 }
 

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "rowversion.h"
+
 namespace data {
 class TdmData;
 }
@@ -35,6 +37,8 @@ private:
     qint64 addEquipment(const QString& code, qint64 linkKey);
     void addDetails(qint64 owner, qint64 pictureOwner);
     int count(const QString& table, const QString& where = QString());
+    /// The equipment row as it is now.
+    db::RowStamp stampOf(qint64 id);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<data::TdmData> m_dm;
