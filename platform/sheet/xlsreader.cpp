@@ -8,6 +8,16 @@
 
 #include <freexl.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Set by a sanitizer runtime when one is linked in (a fuzzing build): what it runs before it ends
+// the process on an error it found.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
 namespace sheet {
 
 using namespace Qt::StringLiterals;
@@ -53,6 +63,44 @@ bool directoryNamesFit(const QString& path)
             return false;
     }
     return true;
+}
+
+// FreeXL parses the whole file when it opens it, and a damaged file has made it free an invalid
+// pointer (a record whose length swallows the ones after it) and end the program. No check
+// before it can foresee every such fault, so a child process opens the file first: only a file
+// FreeXL opens there without dying, within ProbeSeconds, is opened here. A file it fails to open
+// in an orderly way is opened here too, so that its error is told as usual.
+bool freexlSurvives(const QString& path)
+{
+    constexpr unsigned ProbeSeconds = 8;
+    const QByteArray name = QFile::encodeName(path);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        qWarning("cannot start the process that checks an .xls file: %s", std::strerror(errno));
+        return false;
+    }
+    if (child == 0) {
+        // Whatever FreeXL does wrong ends the child, not handlers inherited from this process
+        // (a fuzzer's would record the child's end as a crash of its own).
+        for (const int number : {SIGSEGV, SIGBUS, SIGABRT, SIGILL, SIGFPE, SIGALRM})
+            ::signal(number, SIG_DFL);
+        if (__sanitizer_set_death_callback)
+            __sanitizer_set_death_callback(nullptr);
+        ::alarm(ProbeSeconds); // the default action of SIGALRM ends a FreeXL that hangs
+        const void* handle = nullptr;
+        const int rc = freexl_open(name.constData(), &handle);
+        if (rc == FREEXL_OK)
+            freexl_close(handle);
+        ::_exit(0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    if (WIFSIGNALED(status))
+        qWarning("FreeXL ended with signal %d on %s", WTERMSIG(status), name.constData());
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 bool isPasswordProtected(const void* handle)
@@ -153,7 +201,7 @@ private:
 
 std::unique_ptr<WorkbookSource> openXls(const QString& path, ReadError& error)
 {
-    if (!directoryNamesFit(path)) {
+    if (!directoryNamesFit(path) || !freexlSurvives(path)) {
         error = ReadError::Damaged;
         return nullptr;
     }

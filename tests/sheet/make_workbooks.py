@@ -159,6 +159,13 @@ def main():
     directory = (int.from_bytes(data[48:52], "little") + 1) * sector_size
     data[directory + 64:directory + 66] = (0xFFFE).to_bytes(2, "little")
     open(p("longname.xls"), "wb").write(bytes(data))
+    # The first worksheet's DIMENSION record (type 0x0200, 14 bytes) claims 63 bytes and swallows
+    # the records after it; FreeXL frees an invalid pointer on it.
+    data = bytearray(open(p("mixed.xls"), "rb").read())
+    dimension = data.find(b"\x00\x02\x0e\x00")
+    assert dimension > 0
+    data[dimension + 2] = 63
+    open(p("swallowing.xls"), "wb").write(bytes(data))
     for name in ("mixed.xlsx", "mixed.xls"):
         data = open(p(name), "rb").read()
         stem, ext = os.path.splitext(name)

@@ -128,6 +128,7 @@ void TstReader::refusedFiles_data()
     QTest::newRow("truncated xls") << u"truncated.xls"_s << ReadError::Damaged;
     QTest::newRow("directory name longer than its entry")
         << u"longname.xls"_s << ReadError::Damaged;
+    QTest::newRow("record swallowing the next ones") << u"swallowing.xls"_s << ReadError::Damaged;
     QTest::newRow("text beyond FreeXL") << u"toolong.xls"_s << ReadError::Unsupported;
 }
 
