@@ -2,6 +2,7 @@
 #include "backend_p.h"
 #include "dberror.h"
 #include "dblog.h"
+#include "rowversion.h"
 #include "sqltext.h"
 
 #include <QCollator>
@@ -455,6 +456,15 @@ void Dataset::post()
             }
         }
         m_rows.setCell(row, it.key(), type, bytes);
+    }
+    // The table's trigger moved the row's version on by one with this update. The list follows,
+    // so that a guarded save of this row afterwards names the version the row now has (and is
+    // refused only when another client wrote it as well).
+    const int versionColumn = fieldIndex(rowVersionColumn());
+    if (versionColumn >= 0 && !pending.contains(versionColumn)) {
+        const qint64 next = Field(this, row, versionColumn).asInteger() + 1;
+        m_rows.setCell(row, versionColumn, CellType::Integer,
+                       QByteArray(reinterpret_cast<const char*>(&next), sizeof next));
     }
     Q_EMIT rowChanged(m_current);
 }

@@ -17,6 +17,7 @@
 #include "modalrunner.h"
 #include "numberedit.h"
 #include "pickedit.h"
+#include "rowversion.h"
 #include "scriptedmessages.h"
 #include "shownmessages.h"
 #include "templog.h"
@@ -932,6 +933,9 @@ void TstEquipmentEditor::bulkChange()
     // The list is not re-run: the last selected row is current and shows the new value.
     QCOMPARE(w->QryMain.field(u"F_code"_s).asString(), third);
     QCOMPARE(w->QryMain.field(column).asString(), value);
+    // ... and the row's version as the change left it, so editing the row next is no conflict.
+    QCOMPARE(db::stampOf(w->QryMain).version,
+             m_dm->LookupInt(u"select F_Version from SETs where F_code = 'A-003'"_s));
 }
 
 void TstEquipmentEditor::bulkChangeNoSelection()
