@@ -229,7 +229,8 @@ void TfrmCltStatCx::setUpGrid()
 
 void TfrmCltStatCx::setUpChart()
 {
-    auto* chart = new QChart;
+    // The view made its own chart; a chart set in its place would leave that one unowned.
+    QChart* chart = DBChart1->chart();
     chart->setAnimationOptions(QChart::NoAnimation);
     QFont titleFont = chart->titleFont();
     titleFont.setPixelSize(16);
@@ -242,7 +243,6 @@ void TfrmCltStatCx::setUpChart()
     m_series->setObjectName(u"Series1"_s);
     m_series->setPieSize(0.58);
     chart->addSeries(m_series);
-    DBChart1->setChart(chart);
     DBChart1->setRenderHint(QPainter::Antialiasing);
     DBChart1->setInteractive(false);
     m_legend = new ChartLegend(TabSheet1);
