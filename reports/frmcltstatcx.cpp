@@ -229,8 +229,7 @@ void TfrmCltStatCx::setUpGrid()
 
 void TfrmCltStatCx::setUpChart()
 {
-    // The view made its own chart; a chart set in its place would leave that one unowned.
-    QChart* chart = DBChart1->chart();
+    auto* chart = new QChart;
     chart->setAnimationOptions(QChart::NoAnimation);
     QFont titleFont = chart->titleFont();
     titleFont.setPixelSize(16);
@@ -243,6 +242,10 @@ void TfrmCltStatCx::setUpChart()
     m_series->setObjectName(u"Series1"_s);
     m_series->setPieSize(0.58);
     chart->addSeries(m_series);
+    // The view lets go of the chart it made for itself without deleting it.
+    QChart* own = DBChart1->chart();
+    DBChart1->setChart(chart);
+    delete own;
     DBChart1->setRenderHint(QPainter::Antialiasing);
     DBChart1->setInteractive(false);
     m_legend = new ChartLegend(TabSheet1);
