@@ -242,7 +242,10 @@ void TfrmCltStatCx::setUpChart()
     m_series->setObjectName(u"Series1"_s);
     m_series->setPieSize(0.58);
     chart->addSeries(m_series);
+    // The view lets go of the chart it made for itself without deleting it.
+    QChart* own = DBChart1->chart();
     DBChart1->setChart(chart);
+    delete own;
     DBChart1->setRenderHint(QPainter::Antialiasing);
     DBChart1->setInteractive(false);
     m_legend = new ChartLegend(TabSheet1);
