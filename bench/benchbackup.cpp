@@ -14,44 +14,20 @@
 
 namespace bench {
 
-bool benchBackup(const QString& path, const QString& label)
-{
-    QTemporaryDir dir;
-    const QString backup = dir.filePath(QStringLiteral("dp.back"));
-    const QString copy = dir.filePath(QStringLiteral("copy.db"));
-    const QString copyBack = dir.filePath(QStringLiteral("copy-back.db"));
-    try {
-        db::Connection connection;
-        db::ConnectionSettings settings;
-        settings.database = path;
-        connection.open(settings);
-        const QStringList tables{QStringLiteral("SETs"), QStringLiteral("t_imageREC")};
-        const double ours = medianMs(
-            [&] {
-                db::backupDatabase(connection, backup);
-                db::restoreDatabase(connection, backup, tables);
-            },
-            5);
-        connection.close();
-        const double floor = medianMs(
-            [&] {
-                QFile::remove(copy);
-                QFile::remove(copyBack);
-                QFile::copy(path, copy);
-                QFile::copy(copy, copyBack);
-            },
-            5);
-        printLine(
-            QStringLiteral("backup %1 (backup and restore against two file copies)").arg(label),
-            ours, "ms", floor);
-    } catch (const db::DbError& e) {
-        db::logError(lcBench(), e, u"backup");
-        return false;
-    }
-    return true;
-}
-
 namespace {
+
+// The program's backup of the register into `file` and its restore from it, as the window runs
+// them; the median time.
+double backupAndRestoreMs(db::Connection& connection, const QString& file, int repeats)
+{
+    const QStringList tables{QStringLiteral("SETs"), QStringLiteral("t_imageREC")};
+    return medianMs(
+        [&] {
+            db::backupDatabase(connection, file);
+            db::restoreDatabase(connection, file, tables);
+        },
+        repeats);
+}
 
 // One of the PostgreSQL client programs run against the server of `settings`.
 bool runPostgresTool(const QString& name, QStringList arguments,
@@ -75,6 +51,37 @@ bool runPostgresTool(const QString& name, QStringList arguments,
 
 } // namespace
 
+bool benchBackup(const QString& path, const QString& label)
+{
+    QTemporaryDir dir;
+    const QString backup = dir.filePath(QStringLiteral("dp.back"));
+    const QString copy = dir.filePath(QStringLiteral("copy.db"));
+    const QString copyBack = dir.filePath(QStringLiteral("copy-back.db"));
+    try {
+        db::Connection connection;
+        db::ConnectionSettings settings;
+        settings.database = path;
+        connection.open(settings);
+        const double ours = backupAndRestoreMs(connection, backup, 5);
+        connection.close();
+        const double floor = medianMs(
+            [&] {
+                QFile::remove(copy);
+                QFile::remove(copyBack);
+                QFile::copy(path, copy);
+                QFile::copy(copy, copyBack);
+            },
+            5);
+        printLine(
+            QStringLiteral("backup %1 (backup and restore against two file copies)").arg(label),
+            ours, "ms", floor);
+    } catch (const db::DbError& e) {
+        db::logError(lcBench(), e, u"backup");
+        return false;
+    }
+    return true;
+}
+
 bool benchPostgresBackup(const db::ConnectionSettings& settings, const QString& label)
 {
     QTemporaryDir dir;
@@ -84,13 +91,7 @@ bool benchPostgresBackup(const db::ConnectionSettings& settings, const QString& 
     try {
         db::Connection connection;
         connection.open(settings);
-        const QStringList tables{QStringLiteral("SETs"), QStringLiteral("t_imageREC")};
-        const double ours = medianMs(
-            [&] {
-                db::backupDatabase(connection, backup);
-                db::restoreDatabase(connection, backup, tables);
-            },
-            3);
+        const double ours = backupAndRestoreMs(connection, backup, 3);
         bool ok = true;
         const double floor = medianMs(
             [&] {

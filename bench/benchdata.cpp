@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <sqlite3.h>
 
 namespace bench {
@@ -41,18 +42,28 @@ QString registerDatabase(const QString& folder, int count)
     return path;
 }
 
-double sqliteRegisterTime(int count)
+double timedRegister(const db::ConnectionSettings& settings, int count)
 {
-    QTemporaryDir dir;
-    db::ConnectionSettings settings;
-    settings.database = dir.filePath(QStringLiteral("register.db"));
     dbprep::SetupOptions options;
     options.demo = true;
     options.count = count;
     QElapsedTimer timer;
     timer.start();
     const dbprep::SetupOutcome outcome = dbprep::prepareDatabase(settings, options);
-    return outcome.code == dbprep::Done ? double(timer.nsecsElapsed()) / 1e6 : -1;
+    if (outcome.code != dbprep::Done) {
+        std::fprintf(stderr, "the sample register was not made: %s\n",
+                     qUtf8Printable(outcome.message));
+        return -1;
+    }
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double sqliteRegisterTime(int count)
+{
+    QTemporaryDir dir;
+    db::ConnectionSettings settings;
+    settings.database = dir.filePath(QStringLiteral("register.db"));
+    return timedRegister(settings, count);
 }
 
 } // namespace bench

@@ -1,13 +1,12 @@
 #include "benchserver.h"
 
+#include "benchdata.h"
 #include "benchlog.h"
 #include "dataset.h"
 #include "dberror.h"
 #include "dblog.h"
-#include "setup.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <cstdio>
@@ -102,18 +101,9 @@ std::optional<db::ConnectionSettings> postgresRegister(const db::ConnectionSetti
         db::logError(lcBench(), e, u"dropping the earlier benchmark register");
         return std::nullopt;
     }
-    dbprep::SetupOptions options;
-    options.demo = true;
-    options.count = count;
-    QElapsedTimer timer;
-    timer.start();
-    const dbprep::SetupOutcome outcome = dbprep::prepareDatabase(settings, options);
-    ms = double(timer.nsecsElapsed()) / 1e6;
-    if (outcome.code != dbprep::Done) {
-        std::fprintf(stderr, "the PostgreSQL register was not made: %s\n",
-                     qUtf8Printable(outcome.message));
+    ms = timedRegister(settings, count);
+    if (ms < 0)
         return std::nullopt;
-    }
     return settings;
 }
 
