@@ -740,9 +740,6 @@ void TstEquipmentEditor::concurrentEditors()
     QCOMPARE(count(u"select count(*) from t_setREC"_s), 1);
 }
 
-// The key the editor predicted is gone by the time its insert runs: on PostgreSQL another
-// client's insert is still uncommitted, on SQLite another client added and removed a record
-// meanwhile. The new record still links to its own key and the list returns to it.
 // Two clients edit the same record. The second 确定 is refused and says why, the first's values
 // stay, and the second editor shows the record as it is now; saved again, it goes through. A
 // delete of a record changed meanwhile is refused the same way; a record deleted meanwhile
@@ -816,6 +813,9 @@ void TstEquipmentEditor::lostUpdateRefused()
     QVERIFY(!w2->QryMain.locate(u"F_code"_s, u"A-001"_s));
 }
 
+// The key the editor predicted is gone by the time its insert runs: on PostgreSQL another
+// client's insert is still uncommitted, on SQLite another client added and removed a record
+// meanwhile. The new record still links to its own key and the list returns to it.
 void TstEquipmentEditor::predictedKeyTakenMeanwhile()
 {
     ScriptedMessages messages;
