@@ -179,15 +179,28 @@ QString Connection::backendText(const QString& sql, QStringList& names) const
     return sqltext::applyEdits(translated, scan.edits);
 }
 
+namespace {
+
+/// The values of one row in the order of `names`.
+QVariantList valuesInOrder(const Params& row, const QStringList& names, const QString& sql)
+{
+    QVariantList values;
+    values.reserve(names.size());
+    for (const QString& name : names) {
+        if (!row.contains(name))
+            throw DbError(QStringLiteral("no value for parameter :") + name, sql);
+        values.append(row.value(name));
+    }
+    return values;
+}
+
+} // namespace
+
 QString Connection::prepare(const QString& sql, const Params& params, QVariantList& values) const
 {
     QStringList names;
     const QString text = backendText(sql, names);
-    for (const QString& name : std::as_const(names)) {
-        if (!params.contains(name))
-            throw DbError(QStringLiteral("no value for parameter :") + name, sql);
-        values.append(params.value(name));
-    }
+    values = valuesInOrder(params, names, sql);
     return text;
 }
 
@@ -225,19 +238,6 @@ void Connection::execEach(const QString& sql, int runs,
 }
 
 namespace {
-
-/// The values of one row in the order of `names`.
-QVariantList valuesInOrder(const Params& row, const QStringList& names, const QString& sql)
-{
-    QVariantList values;
-    values.reserve(names.size());
-    for (const QString& name : names) {
-        if (!row.contains(name))
-            throw DbError(QStringLiteral("no value for parameter :") + name, sql);
-        values.append(row.value(name));
-    }
-    return values;
-}
 
 /// The insert with its values tuple written `rows` times, the parameters of row r renamed to
 /// "name__r" so that each row has its own.
