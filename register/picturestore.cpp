@@ -1,6 +1,7 @@
 #include "picturestore.h"
 
 #include "dataset.h"
+#include "picturecompleteness.h"
 #include "transaction.h"
 
 #include <QBuffer>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QtEndian>
 
 using namespace Qt::StringLiterals;
 
@@ -46,42 +46,6 @@ void allowLargestPicture(QImageReader& reader)
 {
     constexpr qint64 BytesPerPixel = 4;
     reader.setAllocationLimit(int(MaxPicturePixels * BytesPerPixel / (1024 * 1024)) + 1);
-}
-
-// Whether a bitmap file holds what its header promises: its stated length and, for rows that are
-// not run-length coded, every row of pixels. Qt's decoder reads a cut-off bitmap without
-// complaint and leaves the missing rows blank, so a file of a hundred bytes could pass for a
-// picture of a hundred million pixels, to be decoded, scaled and stored at that size.
-bool bitmapComplete(const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    if (bytes.size() < 18 || qFromLittleEndian<quint32>(data + 2) > quint64(bytes.size()))
-        return false;
-    const quint32 pixelsAt = qFromLittleEndian<quint32>(data + 10);
-    const quint32 headerSize = qFromLittleEndian<quint32>(data + 14);
-    qint64 width = 0;
-    qint64 height = 0;
-    int bits = 0;
-    quint32 compression = 0;
-    if (headerSize == 12 && bytes.size() >= 26) { // the OS/2 header
-        width = qFromLittleEndian<quint16>(data + 18);
-        height = qFromLittleEndian<quint16>(data + 20);
-        bits = qFromLittleEndian<quint16>(data + 24);
-    } else if (headerSize >= 40 && bytes.size() >= 34) {
-        width = qFromLittleEndian<qint32>(data + 18);
-        height = qAbs(qint64(qFromLittleEndian<qint32>(data + 22))); // negative: top row first
-        bits = qFromLittleEndian<quint16>(data + 28);
-        compression = qFromLittleEndian<quint32>(data + 30);
-    } else {
-        return true; // no header the decoder takes
-    }
-    constexpr quint32 Plain = 0;
-    constexpr quint32 BitFields = 3;
-    if ((compression != Plain && compression != BitFields) || width <= 0)
-        return true;
-    const qint64 rowBytes = (width * bits + 31) / 32 * 4;
-    const qint64 room = bytes.size() - qint64(pixelsAt);
-    return room >= 0 && (rowBytes == 0 || height <= room / rowBytes);
 }
 
 } // namespace
@@ -166,6 +130,8 @@ QImage decodePicture(const QByteArray& bytes, const QString& fileName, QSize sca
     QImageReader reader(&buffer);
     const QByteArray format = formatOfName(fileName);
     bindFormat(reader, format);
+    if (!holdsDeclaredPixels(bytes, format))
+        return QImage();
     // The header first: a picture too large to hold is refused before anything is
     // decoded. The JPEG decoder scales while decoding, so a thumbnail of a large
     // JPEG costs little.
@@ -200,13 +166,18 @@ QImage decodePicture(const QByteArray& bytes, const QString& fileName, QSize sca
 
 QImage readPictureImage(const QString& path)
 {
-    if (IsJpegName(path)) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? decodePicture(file.readAll(), path) : QImage();
-    }
-    QImageReader reader(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    const QByteArray bytes = file.readAll();
+    if (IsJpegName(path))
+        return decodePicture(bytes, path);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (size.isValid() && tooLarge(size))
+    if ((size.isValid() && tooLarge(size)) || !holdsDeclaredPixels(bytes, reader.format()))
         return QImage();
     allowLargestPicture(reader);
     QImage image;
@@ -223,8 +194,6 @@ QByteArray readPictureFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     const QByteArray bytes = file.readAll();
-    if (kind == BitmapPicture && !bitmapComplete(bytes))
-        return QByteArray();
     // Pictures the viewer could not open are not taken in.
     if (tooLarge(pictureSize(bytes, path)))
         return QByteArray();

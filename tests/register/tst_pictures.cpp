@@ -550,13 +550,15 @@ void TstPictures::refusals()
     if (state == u"none selected"_s)
         addPictureRow(m_pump, u"泵"_s, u".jpg"_s, jpeg());
     if (state == u"huge"_s) {
-        // A valid JPEG header that claims 20000 x 10001 pixels, just over 200 megapixels.
+        // A valid JPEG header that claims 20000 x 10001 pixels, just over 200 megapixels, with
+        // as many bytes of data as the smallest such picture has.
         QByteArray bytes = jpeg();
         const qsizetype sof = bytes.indexOf("\xFF\xC0"_ba);
         QVERIFY(sof > 0);
         const char side[] = {char(10001 >> 8), char(10001 & 0xFF), char(20000 >> 8),
                              char(20000 & 0xFF)};
         bytes.replace(sof + 5, 4, side, 4);
+        bytes.insert(bytes.size() - 2, QByteArray(1'000'000, '\0'));
         addPictureRow(m_pump, u"巨大"_s, u".jpg"_s, bytes);
     }
     ScriptedMessages messages;

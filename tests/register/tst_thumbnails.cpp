@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,6 +57,34 @@ QByteArray hugeJpegHeader()
     const char side[] = {char(30000 >> 8), char(30000 & 0xFF)};
     bytes.replace(sof + 5, 2, side, 2); // height
     bytes.replace(sof + 7, 2, side, 2); // width
+    return bytes;
+}
+
+// A small progressive JPEG whose frame header is changed to declare `size`, coded the way
+// `frameMarker` says, with every component at full resolution when `fullChroma`: a file far too
+// short for what it declares.
+QByteArray progressiveJpegDeclaring(QSize size, uchar frameMarker, bool fullChroma)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    if (!writer.write(solid(16, 16, Qt::blue)))
+        return QByteArray();
+    const qsizetype sof = bytes.indexOf("\xFF\xC2"_ba);
+    if (sof < 0)
+        return QByteArray();
+    bytes[sof + 1] = char(frameMarker);
+    const auto put16 = [&](qsizetype at, int value) {
+        bytes[at] = char(value >> 8);
+        bytes[at + 1] = char(value & 0xFF);
+    };
+    put16(sof + 5, size.height());
+    put16(sof + 7, size.width());
+    const int components = bytes.at(sof + 9);
+    for (int c = 0; fullChroma && c < components; ++c)
+        bytes[sof + 10 + 3 * c + 1] = char(0x11);
     return bytes;
 }
 
@@ -181,14 +210,38 @@ void TstThumbnails::unreadableBytes_data()
     QTest::newRow("text named .jpg") << "not a picture at all"_ba << u"a.jpg"_s;
     QTest::newRow("a JPEG named .bmp") << jpeg << u"a.bmp"_s;
     QTest::newRow("a JPEG cut after its header") << jpeg.left(20) << u"a.jpg"_s;
+    // Decoding either would hold the coefficients of the whole picture, more than a gigabyte.
+    QTest::newRow("a progressive JPEG of a few hundred bytes declaring 189 megapixels")
+        << progressiveJpegDeclaring(QSize(7680, 24596), 0xC2, false) << u"a.jpg"_s;
+    // The decoder passes over bytes between segments that are no marker.
+    QByteArray strayBytes = progressiveJpegDeclaring(QSize(7680, 24596), 0xC2, false);
+    strayBytes.insert(strayBytes.indexOf("\xFF\xC2"_ba), "\0\x01\x02"_ba);
+    QTest::newRow("the same with stray bytes before its frame header") << strayBytes
+                                                                       << u"a.jpg"_s;
+    QTest::newRow("an arithmetic-coded progressive JPEG declaring 150 megapixels, 4:4:4")
+        << progressiveJpegDeclaring(QSize(15000, 10000), 0xCA, true) << u"a.jpg"_s;
+    const QByteArray bitmap = encoded(solid(300, 200, Qt::red), "BMP");
+    QTest::newRow("a bitmap missing its last rows") << bitmap.left(bitmap.size() - 3000)
+                                                    << u"a.bmp"_s;
 }
 
 void TstThumbnails::unreadableBytes()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, name);
+    QVERIFY(!bytes.isEmpty() || QTest::currentDataTag() == "zero bytes"_ba);
     QVERIFY(reg::pictureThumbnail(bytes, name, Qt::gray).isNull());
     QVERIFY(reg::decodePicture(bytes, name).isNull());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QVERIFY(reg::readPictureFile(path).isEmpty());
+    // The viewer shows a file by what it holds, whatever its name.
+    const bool jpegNamedBitmap = QTest::currentDataTag() == "a JPEG named .bmp"_ba;
+    QCOMPARE(reg::readPictureImage(path).isNull(), !jpegNamedBitmap);
 }
 
 void TstThumbnails::zoom()
@@ -316,20 +369,26 @@ void TstThumbnails::viewerLoad()
 void TstThumbnails::largePictures_data()
 {
     QTest::addColumn<QSize>("size");
-    QTest::newRow("48.8 megapixels, a phone camera's") << QSize(8064, 6048);
+    QTest::addColumn<bool>("progressive");
+    QTest::newRow("48.8 megapixels, a phone camera's") << QSize(8064, 6048) << false;
     // In colour more than the image reader holds by default.
-    QTest::newRow("72 megapixels") << QSize(9000, 8000);
+    QTest::newRow("72 megapixels") << QSize(9000, 8000) << false;
+    QTest::newRow("48.8 megapixels, progressive") << QSize(8064, 6048) << true;
 }
 
 void TstThumbnails::largePictures()
 {
     QFETCH(QSize, size);
+    QFETCH(bool, progressive);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"photo.jpg"_s);
     {
         QImage image(size, QImage::Format_RGB32);
         image.fill(Qt::darkGreen);
-        QVERIFY(image.save(path, "JPEG", 5));
+        QImageWriter writer(path, "jpeg");
+        writer.setQuality(5);
+        writer.setProgressiveScanWrite(progressive);
+        QVERIFY(writer.write(image));
     }
     const QByteArray stored = reg::readPictureFile(path);
     QVERIFY(!stored.isEmpty());
