@@ -181,16 +181,30 @@ QString Connection::backendText(const QString& sql, QStringList& names) const
 
 namespace {
 
-/// The values of one row in the order of `names`.
-QVariantList valuesInOrder(const Params& row, const QStringList& names, const QString& sql)
+QStringList lowered(const QStringList& names)
+{
+    QStringList lower;
+    lower.reserve(names.size());
+    for (const QString& name : names)
+        lower.append(name.toLower());
+    return lower;
+}
+
+const QVariant& valueOf(const Params& row, const QString& lowerName, const QString& sql)
+{
+    const QVariant* value = row.findLowered(lowerName);
+    if (!value)
+        throw DbError(QStringLiteral("no value for parameter :") + lowerName, sql);
+    return *value;
+}
+
+/// The values of one row in the order of `lowerNames`.
+QVariantList valuesInOrder(const Params& row, const QStringList& lowerNames, const QString& sql)
 {
     QVariantList values;
-    values.reserve(names.size());
-    for (const QString& name : names) {
-        if (!row.contains(name))
-            throw DbError(QStringLiteral("no value for parameter :") + name, sql);
-        values.append(row.value(name));
-    }
+    values.reserve(lowerNames.size());
+    for (const QString& name : lowerNames)
+        values.append(valueOf(row, name, sql));
     return values;
 }
 
@@ -200,7 +214,7 @@ QString Connection::prepare(const QString& sql, const Params& params, QVariantLi
 {
     QStringList names;
     const QString text = backendText(sql, names);
-    values = valuesInOrder(params, names, sql);
+    values = valuesInOrder(params, lowered(names), sql);
     return text;
 }
 
@@ -267,6 +281,25 @@ QString multiRowInsert(const QString& sql, int rows)
 
 } // namespace
 
+const Connection::RowBatch& Connection::rowBatch(const QString& sql, int rows)
+{
+    const QString key = sql + u'\x1f' + QString::number(rows);
+    const auto known = m_rowBatches.constFind(key);
+    if (known != m_rowBatches.cend())
+        return *known;
+    if (m_rowBatches.size() >= 32)
+        m_rowBatches.clear();
+    RowBatch batch;
+    QStringList names;
+    batch.text = backendText(multiRowInsert(sql, rows), names);
+    batch.slots.reserve(names.size());
+    for (const QString& name : std::as_const(names)) {
+        const qsizetype cut = name.lastIndexOf(QStringLiteral("__"));
+        batch.slots.append({name.mid(cut + 2).toInt(), name.left(cut).toLower()});
+    }
+    return *m_rowBatches.insert(key, std::move(batch));
+}
+
 void Connection::insertRows(const QString& sql, const QList<Params>& rows)
 {
     if (rows.isEmpty())
@@ -274,43 +307,25 @@ void Connection::insertRows(const QString& sql, const QList<Params>& rows)
     if (m_settings.backend != Backend::Postgres) {
         QStringList names;
         const QString text = backendText(sql, names);
+        const QStringList lowerNames = lowered(names);
         onBackend(sql, [&] {
             m_impl->execEach(text, int(rows.size()),
-                             [&](int i) { return valuesInOrder(rows[i], names, sql); });
+                             [&](int i) { return valuesInOrder(rows[i], lowerNames, sql); });
         });
         return;
     }
     // PostgreSQL takes at most 65535 parameters in one statement.
     const qsizetype perRow = std::max<qsizetype>(
         1, sqltext::scanParameters(sql, sqltext::PlaceholderStyle::QuestionMark).names.size());
-    const int batch = int(std::clamp<qsizetype>(30000 / perRow, 1, 1000));
-    QString batchText;
-    QStringList batchNames;
-    for (qsizetype first = 0; first < rows.size(); first += batch) {
-        const int count = int(std::min<qsizetype>(batch, rows.size() - first));
-        QStringList names;
-        QString text;
-        if (count == batch && !batchText.isEmpty()) {
-            text = batchText;
-            names = batchNames;
-        } else {
-            text = backendText(multiRowInsert(sql, count), names);
-            if (count == batch) {
-                batchText = text;
-                batchNames = names;
-            }
-        }
+    const int batchRows = int(std::clamp<qsizetype>(30000 / perRow, 1, 1000));
+    for (qsizetype first = 0; first < rows.size(); first += batchRows) {
+        const int count = int(std::min<qsizetype>(batchRows, rows.size() - first));
+        const RowBatch& batch = rowBatch(sql, count);
         QVariantList values;
-        values.reserve(names.size());
-        for (const QString& name : std::as_const(names)) {
-            const qsizetype cut = name.lastIndexOf(QStringLiteral("__"));
-            const Params& row = rows[first + name.mid(cut + 2).toInt()];
-            const QString own = name.left(cut);
-            if (!row.contains(own))
-                throw DbError(QStringLiteral("no value for parameter :") + own, sql);
-            values.append(row.value(own));
-        }
-        onBackend(sql, [&] { return m_impl->exec(text, values); });
+        values.reserve(batch.slots.size());
+        for (const auto& [row, name] : batch.slots)
+            values.append(valueOf(rows[first + row], name, sql));
+        onBackend(sql, [&] { return m_impl->exec(batch.text, values); });
     }
 }
 

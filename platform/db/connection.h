@@ -2,6 +2,7 @@
 #include "dialect.h"
 #include "rowstore.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -34,6 +35,13 @@ public:
     QVariant value(const QString& name) const { return m_values.value(name.toLower()); }
     void clear() { m_values.clear(); }
     bool isEmpty() const { return m_values.isEmpty(); }
+    /// The value under `lowerName`, a name already in lower case; null when there is none. For
+    /// callers that look the same names up in many rows.
+    const QVariant* findLowered(const QString& lowerName) const
+    {
+        const auto it = m_values.constFind(lowerName);
+        return it == m_values.cend() ? nullptr : &*it;
+    }
 
 private:
     QHash<QString, QVariant> m_values;
@@ -97,11 +105,23 @@ private:
     /// ends the transaction this side holds open.
     template <typename Call> auto onBackend(const QString& sql, Call&& call);
 
+    /// A multi-row insert of one size as the backend takes it: its text and, for each of its
+    /// parameters in order, the row of the batch and the lower-case name of the value there.
+    struct RowBatch
+    {
+        QString text;
+        QList<std::pair<int, QString>> slots;
+    };
+    /// The multi-row form of `insertSql` for `rows` rows, made once and kept: a batch statement
+    /// of thousands of parameters takes longer to make than to send.
+    const RowBatch& rowBatch(const QString& insertSql, int rows);
+
     ConnectionSettings m_settings;
     std::unique_ptr<Dialect> m_dialect;
     std::unique_ptr<Backend_> m_impl;
     QString m_qtName;
     bool m_inTransaction = false;
+    QHash<QString, RowBatch> m_rowBatches; // by statement and number of rows
 };
 
 } // namespace db

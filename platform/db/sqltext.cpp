@@ -82,11 +82,23 @@ QString maskedCode(QStringView sql, const QList<Piece>& pieces)
 
 QString applyEdits(QString text, QList<Edit> edits)
 {
+    // One pass from the front: replacing in place would move the rest of the text once for every
+    // edit, which for a statement of many rows of parameters takes seconds.
     std::sort(edits.begin(), edits.end(),
-              [](const Edit& a, const Edit& b) { return a.start > b.start; });
-    for (const Edit& e : edits)
-        text.replace(e.start, e.length, e.text);
-    return text;
+              [](const Edit& a, const Edit& b) { return a.start < b.start; });
+    QString result;
+    qsizetype size = text.size();
+    for (const Edit& e : std::as_const(edits))
+        size += e.text.size() - e.length;
+    result.reserve(size);
+    qsizetype at = 0;
+    for (const Edit& e : std::as_const(edits)) {
+        result.append(QStringView(text).sliced(at, e.start - at));
+        result.append(e.text);
+        at = e.start + e.length;
+    }
+    result.append(QStringView(text).sliced(at));
+    return result;
 }
 
 ParameterScan scanParameters(QStringView sql, PlaceholderStyle style)

@@ -3,6 +3,7 @@
 #include "corva.h"
 #include "dataset.h"
 #include "dberror.h"
+#include "demodata.h"
 #include "inifile.h"
 #include "rowversion.h"
 #include "schema.h"
@@ -400,6 +401,24 @@ void TstSchema::upgradeAddsRowVersions()
     EQ_NO_DB_ERROR(m_conn->exec(u"insert into t_ysREC(F_memo1) values('a')"_s));
     EQ_NO_DB_ERROR(m_conn->exec(u"update t_ysREC set F_memo1 = 'b'"_s));
     QCOMPARE(scalar(*m_conn, u"select F_Version from t_ysREC"_s), 1);
+}
+
+// The sample's records are numbered on from the largest key; where the table's counter has
+// moved past it, each record still ends up filed under its own key.
+void TstSchema::demoKeysFollowAnAdvancedCounter()
+{
+    const db::ConnectionSettings settings = eqtest::freshDatabase(m_dir);
+    db::Connection c;
+    c.open(settings);
+    EQ_NO_DB_ERROR(data::createSchema(c));
+    EQ_NO_DB_ERROR(data::seedSchema(c));
+    EQ_NO_DB_ERROR(c.exec(u"insert into SETs(F_code) values('gone')"_s));
+    EQ_NO_DB_ERROR(c.exec(u"delete from SETs"_s));
+    dbprep::DemoData demo(20);
+    demo.setPictureCount(0);
+    EQ_NO_DB_ERROR(demo.fill(c));
+    QCOMPARE(scalar(c, u"select min(F_ID) from SETs"_s), 2);
+    QCOMPARE(scalar(c, u"select count(*) from SETs where F_cltID <> F_ID"_s), 0);
 }
 
 void TstSchema::demoRegisterIsConsistent()

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void rowVersionsMoveOnEveryUpdate();
     void upgradeAddsRowVersions();
     void demoRegisterIsConsistent();
+    void demoKeysFollowAnAdvancedCounter();
 
 private:
     QTemporaryDir m_dir;

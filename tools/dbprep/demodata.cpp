@@ -494,6 +494,7 @@ private:
     QMap<QString, QList<db::Params>> m_pending;
     const TreeNode& departmentFor(const QString& top);
     void readKeys();
+    qint64 nextEquipmentKey();
 
     db::Connection& m_conn;
     Chooser m_rnd;
@@ -552,9 +553,9 @@ void Filler::equipment(int count)
         u"insert into SETs(F_code,F_name,F_type,F_spec,F_jscode,F_factory,F_buildDate,"
         "F_buildCode,F_buyDate,F_OriginValue,F_beginDate,F_Address,F_useDept,F_useStatus,"
         "F_amount,F_unit,F_price,F_totalprice,F_memo1,F_useEmp,F_memo2,F_useFlag,F_OperEmp,"
-        "F_editDate,F_SZ1) values(:code,:name,:type,:spec,:jscode,:factory,:buildDate,"
+        "F_editDate,F_SZ1,F_cltID) values(:code,:name,:type,:spec,:jscode,:factory,:buildDate,"
         ":buildCode,:buyDate,:originValue,:beginDate,:address,:dept,:status,:amount,:unit,"
-        ":price,:total,:memo1,:user,:memo2,:useFlag,:operEmp,:editDate,:sz1)"_s;
+        ":price,:total,:memo1,:user,:memo2,:useFlag,:operEmp,:editDate,:sz1,:cltID)"_s;
     static const QStringList acceptance{
         u"安装调试完毕，各项性能指标符合合同要求，验收合格，投入使用。"_s,
         u"随机资料齐全，试运行正常，验收合格。"_s,
@@ -574,6 +575,11 @@ void Filler::equipment(int count)
     for (const TreeNode& c : m_categories)
         categoryByName.insert(c.name, &c);
 
+    // Accessories and documents are filed under F_cltID, which a record takes from its F_ID. The
+    // rows are numbered on from the largest key, as they will be in a new table; the update after
+    // the inserts mends any row where that did not hold. Rewriting every row instead costs seconds
+    // on a server.
+    const qint64 firstKey = nextEquipmentKey();
     const int digits = std::max(4, int(QString::number(count).size()));
     QHash<int, int> perYear;
     db::Params p;
@@ -626,14 +632,22 @@ void Filler::equipment(int count)
         p.set(u"operEmp"_s, m_rnd.pick(codeList(u"operemp"_s)));
         p.set(u"editDate"_s, e.begin.addDays(m_rnd.between(0, 30)));
         p.set(u"sz1"_s, m_rnd.chance(0.6) ? 0.0 : m_rnd.roundedPrice(200, 8000, 50));
+        p.set(u"cltID"_s, firstKey + i);
         exec(insert, p);
         m_equipment.append(e);
     }
     flush();
-    // Accessories and documents are filed under F_cltID, which a new record takes from F_ID.
-    m_conn.exec(u"update SETs set F_cltID = F_ID where F_cltID = 0"_s);
+    m_conn.exec(u"update SETs set F_cltID = F_ID where F_cltID <> F_ID"_s);
     readKeys();
     summary.equipment = count;
+}
+
+qint64 Filler::nextEquipmentKey()
+{
+    db::Dataset last(&m_conn);
+    last.setSql(u"select max(F_ID) from SETs"_s);
+    last.open();
+    return last.cell(0, 0).asInteger() + 1;
 }
 
 void Filler::readKeys()
