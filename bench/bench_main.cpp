@@ -81,7 +81,8 @@ int main(int argc, char** argv)
         QList<db::ConnectionSettings> backends{sqlite};
         if (server && count >= 10000) {
             double fillMs = 0;
-            const auto postgres = bench::postgresRegister(*server, count, fillMs);
+            const auto postgres =
+                bench::postgresRegister(*server, QStringLiteral("eqbench_%1").arg(count), count, &fillMs);
             if (!postgres)
                 return 1;
             backends.append(*postgres);
@@ -114,12 +115,13 @@ int main(int argc, char** argv)
             if (onSqlite && count == 10000 && !bench::benchReport(QryMain))
                 return 1;
             connection.close();
-            // The 10k keystroke alternates with an empty box; at 100k a selective name fragment.
+            // The 10k keystroke alternates with an empty box; at 100k two name fragments that each
+            // match under 1% of the rows.
             QStringList typed;
             if (onSqlite && count == 10000)
                 typed = {QStringLiteral("泵"), QString()};
             else if (count == 100000)
-                typed = {QStringLiteral("测量机"), QStringLiteral("光谱仪")};
+                typed = {QStringLiteral("厢式"), QStringLiteral("货车")};
             if (!bench::benchRefresh(settings, label, bench::statementFloor(settings), typed))
                 return 1;
         }
@@ -139,12 +141,14 @@ int main(int argc, char** argv)
         if (backends.size() > 1 && count == sizes.last()
             && !bench::benchPostgresBackup(backends[1], label))
             return 1;
-        if (count == 10000 && !bench::benchExport(sqlite.database, label))
-            return 1;
-        if (count == 10000 && !bench::benchImport(count, label))
+        for (const db::ConnectionSettings& settings : backends) {
+            if (count == 10000 && !bench::benchExport(settings, label))
+                return 1;
+        }
+        if (count == 10000 && !bench::benchImport(count, label, server))
             return 1;
     }
-    if (sizes.contains(100000) && !bench::benchRegisterOpen(folder))
+    if (sizes.contains(100000) && !bench::benchRegisterOpen(folder, server))
         return 1;
     return bench::benchThumbnails(folder) ? 0 : 1;
 }

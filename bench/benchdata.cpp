@@ -45,7 +45,7 @@ QString registerDatabase(const QString& folder, int count)
 double timedRegister(const db::ConnectionSettings& settings, int count)
 {
     dbprep::SetupOptions options;
-    options.demo = true;
+    options.demo = count > 0;
     options.count = count;
     QElapsedTimer timer;
     timer.start();

@@ -10,7 +10,7 @@ namespace bench {
 QString registerDatabase(const QString& folder, int count);
 
 /// Milliseconds dbprep's set-up takes to make the register `settings` name with a sample of
-/// `count` pieces of equipment; -1 after printing why it failed.
+/// `count` pieces of equipment (none when `count` is 0); -1 after printing why it failed.
 double timedRegister(const db::ConnectionSettings& settings, int count);
 
 /// Milliseconds dbprep's set-up takes for a new SQLite register with a sample of `count` pieces

@@ -1,5 +1,6 @@
 #include "benchexport.h"
 
+#include "benchserver.h"
 #include "benchtiming.h"
 #include "dataset.h"
 #include "gridexport.h"
@@ -130,11 +131,9 @@ void writeFloor(const FloorSheet& floor, const QByteArray& file, const QByteArra
 
 } // namespace
 
-bool benchExport(const QString& path, const QString& label)
+bool benchExport(const db::ConnectionSettings& settings, const QString& label)
 {
     db::Connection connection;
-    db::ConnectionSettings settings;
-    settings.database = path;
     connection.open(settings);
     db::Dataset rows(&connection);
     rows.setSql(QStringLiteral(
@@ -165,8 +164,8 @@ bool benchExport(const QString& path, const QString& label)
     std::sort(floorTimes.begin(), floorTimes.end());
     const double oursMs = oursTimes[oursTimes.size() / 2];
     const double floorMs = floorTimes[floorTimes.size() / 2];
-    printLine(QStringLiteral("export %1 (%2 rows x %3 columns, processor time)")
-                  .arg(label)
+    printLine(QStringLiteral("export %1 %2 (%3 rows x %4 columns, processor time)")
+                  .arg(label, backendLabel(settings))
                   .arg(rows.recordCount())
                   .arg(columns.size()),
               oursMs, "ms", floorMs);

@@ -1,5 +1,6 @@
 #include "benchimport.h"
 
+#include "benchserver.h"
 #include "benchtiming.h"
 #include "connection.h"
 #include "importpreview.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <vector>
 
@@ -103,9 +105,101 @@ void insertWithCApi(sqlite3* handle, const maint::ImportPreview& preview, const 
     sqlite3_exec(handle, "commit", nullptr, nullptr, nullptr);
 }
 
+// The PostgreSQL floor: the same rows sent as one COPY (its text made before the clock runs)
+// and the link keys set, in one transaction.
+void copyWithLibpq(PGconn* conn, const QByteArray& copy, const QByteArray& rows)
+{
+    PQclear(PQexec(conn, "begin"));
+    PQclear(PQexec(conn, copy.constData()));
+    PQputCopyData(conn, rows.constData(), int(rows.size()));
+    PQputCopyEnd(conn, nullptr);
+    PGresult* result = PQgetResult(conn);
+    if (PQresultStatus(result) != PGRES_COMMAND_OK)
+        std::fprintf(stderr, "import floor: COPY failed: %s\n", PQresultErrorMessage(result));
+    PQclear(result);
+    while ((result = PQgetResult(conn)))
+        PQclear(result);
+    PQclear(PQexec(conn, "update SETs set F_cltID = F_ID where F_cltID=0"));
+    PQclear(PQexec(conn, "commit"));
+}
+
+// A value in COPY's text format: backslash, tab and line breaks escaped, \N for no value.
+void appendCopyValue(QByteArray& rows, const QVariant& value)
+{
+    if (!value.isValid()) {
+        rows.append("\\N");
+        return;
+    }
+    const QByteArray text = value.typeId() == QMetaType::Double
+                                ? QByteArray::number(value.toDouble(), 'g', 17)
+                                : value.toString().toUtf8();
+    for (char c : text) {
+        switch (c) {
+        case '\\': rows.append("\\\\"); break;
+        case '\t': rows.append("\\t"); break;
+        case '\n': rows.append("\\n"); break;
+        case '\r': rows.append("\\r"); break;
+        default: rows.append(c);
+        }
+    }
+}
+
+double copyFloorMs(const db::ConnectionSettings& settings, const maint::ImportPreview& preview,
+                   const QList<int>& columns)
+{
+    QStringList names;
+    for (int c : columns)
+        names.append(preview.targetColumn(c).field);
+    const QByteArray copy =
+        (QStringLiteral("copy SETs(") + names.join(u',') + QStringLiteral(") from stdin")).toUtf8();
+    QByteArray rows;
+    for (int r = 0; r < preview.rowCount(); ++r) {
+        for (int i = 0; i < columns.size(); ++i) {
+            if (i > 0)
+                rows.append('\t');
+            appendCopyValue(rows, preview.value(r, columns[i]));
+        }
+        rows.append('\n');
+    }
+    const std::shared_ptr<PGconn> conn = libpqConnection(settings);
+    if (!conn)
+        return -1;
+    return medianMs([&] { copyWithLibpq(conn.get(), copy, rows); }, 5);
+}
+
+// The import as the program runs it: the preview filled from the worksheet, then inserted with
+// the link keys set; the median of five runs into the same register.
+double importMs(db::Connection& connection, maint::ImportPreview& preview,
+                const sheet::Worksheet& worksheet, int count)
+{
+    const QList<maint::ImportField> mapping = defaultMapping();
+    bool filled = true;
+    const double ms = medianMs(
+        [&] {
+            preview.reset(QStringLiteral("sets"), mapping);
+            filled = preview.fill(worksheet).ok && filled;
+            maint::InsertPreviewRows(connection, preview);
+        },
+        5);
+    if (!filled || preview.rowCount() != count) {
+        std::fprintf(stderr, "import: the preview was not filled\n");
+        return -1;
+    }
+    return ms;
+}
+
+QString importLabel(const QString& label, const QString& backend, int count, int columns)
+{
+    return QStringLiteral("import %1 %2 (%3 rows x %4 columns)")
+        .arg(label, backend)
+        .arg(count)
+        .arg(columns);
+}
+
 } // namespace
 
-bool benchImport(int count, const QString& label)
+bool benchImport(int count, const QString& label,
+                 const std::optional<db::ConnectionSettings>& server)
 {
     QTemporaryDir dir;
     const QString book = dir.filePath(QStringLiteral("import.xlsx"));
@@ -116,24 +210,13 @@ bool benchImport(int count, const QString& label)
         std::fprintf(stderr, "import: the worksheet could not be written and read back\n");
         return false;
     }
-    const QList<maint::ImportField> mapping = defaultMapping();
 
     db::Connection ours;
     openDatabase(dir.filePath(QStringLiteral("ours.db")), ours);
     maint::ImportPreview preview;
-    bool filled = true;
-    const double oursMs = medianMs(
-        [&] {
-            preview.reset(QStringLiteral("sets"), mapping);
-            filled = preview.fill(worksheet).ok && filled;
-            maint::InsertPreviewRows(ours, preview);
-        },
-        5);
-    if (!filled || preview.rowCount() != count) {
-        std::fprintf(stderr, "import: the preview was not filled\n");
+    const double oursMs = importMs(ours, preview, worksheet, count);
+    if (oursMs < 0)
         return false;
-    }
-
     const QList<int> columns = preview.insertColumns();
     std::vector<QByteArray> texts; // the preview's texts as UTF-8, made before the clock runs
     for (int r = 0; r < preview.rowCount(); ++r) {
@@ -146,11 +229,24 @@ bool benchImport(int count, const QString& label)
     db::Connection floorDb;
     sqlite3* handle = openDatabase(dir.filePath(QStringLiteral("floor.db")), floorDb);
     const double floorMs = medianMs([&] { insertWithCApi(handle, preview, columns, texts); }, 5);
-    printLine(QStringLiteral("import %1 (%2 rows x %3 columns)")
-                  .arg(label)
-                  .arg(count)
-                  .arg(columns.size()),
-              oursMs, "ms", floorMs);
+    printLine(importLabel(label, QStringLiteral("sqlite"), count, int(columns.size())), oursMs,
+              "ms", floorMs);
+    if (!server)
+        return true;
+
+    const auto oursPg = postgresRegister(*server, QStringLiteral("eqbench_import"), 0);
+    const auto floorPg = postgresRegister(*server, QStringLiteral("eqbench_import_copy"), 0);
+    if (!oursPg || !floorPg)
+        return false;
+    db::Connection connection;
+    connection.open(*oursPg);
+    const double oursPgMs = importMs(connection, preview, worksheet, count);
+    const double copyMs = copyFloorMs(*floorPg, preview, columns);
+    if (oursPgMs < 0 || copyMs < 0)
+        return false;
+    printLine(importLabel(label, QStringLiteral("postgres against copy"), count,
+                          int(columns.size())),
+              oursPgMs, "ms", copyMs);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "benchregisters.h"
 
+#include "benchserver.h"
 #include "benchtiming.h"
+#include "dberror.h"
 #include "datetickedit.h"
 #include "dmdata.h"
 #include "eventsql.h"
@@ -22,26 +24,59 @@ namespace {
 constexpr int EventRecords = 100000;
 constexpr int DaysCovered = 1000; // about 100 records a day
 
+// One event table: its columns after the equipment's code, name and the event's date, and the
+// same values in every record, where ?3 stands for the date.
 struct EventTable
 {
-    const char* insert;
+    const char* table;
+    const char* dateColumn;
+    const char* columns;
+    const char* values;
     events::EventKind kind;
     const char* label;
 };
 
 const EventTable Tables[] = {
-    {"insert into t_wxREC(F_SETcode,F_SETname,F_WXdate,F_WXtype,F_WXfactory,F_memo1,F_XFdate,"
-     "F_WXprice,F_STemp,F_PZemp,F_WXstatus) values(?1,?2,?3,'大修','机修车间','漏油，更换密封',"
-     "?3,1250.5,'张三','李四','已修复')",
+    {"t_wxREC", "F_WXdate",
+     "F_WXtype,F_WXfactory,F_memo1,F_XFdate,F_WXprice,F_STemp,F_PZemp,F_WXstatus",
+     "'大修','机修车间','漏油，更换密封',?3,1250.5,'张三','李四','已修复'",
      events::EventKind::Maintenance, "maintenance"},
-    {"insert into t_dbREC(F_SETcode,F_SETname,F_DBdate,F_DBreason,F_OldDept,F_OldAddress,"
-     "F_OldEmp,F_NewDept,F_NewAddress,F_NewEmp,F_PZemp) values(?1,?2,?3,'生产调整',"
-     "'\\\\生产部\\\\一车间','一号厂房','张三','\\\\生产部\\\\二车间','二号厂房','王五','李四')",
+    {"t_dbREC", "F_DBdate",
+     "F_DBreason,F_OldDept,F_OldAddress,F_OldEmp,F_NewDept,F_NewAddress,F_NewEmp,F_PZemp",
+     "'生产调整','\\\\生产部\\\\一车间','一号厂房','张三','\\\\生产部\\\\二车间','二号厂房','王五',"
+     "'李四'",
      events::EventKind::Transfer, "transfer"},
-    {"insert into t_ysREC(F_SETcode,F_SETname,F_YSdate,F_OldStatus,F_NewStatus,F_YSemp,F_memo1) "
-     "values(?1,?2,?3,'待验收','在用','赵六','外观完好，试运行正常')",
-     events::EventKind::Acceptance, "acceptance"},
+    {"t_ysREC", "F_YSdate", "F_OldStatus,F_NewStatus,F_YSemp,F_memo1",
+     "'待验收','在用','赵六','外观完好，试运行正常'", events::EventKind::Acceptance, "acceptance"},
 };
+
+QString columnList(const EventTable& table)
+{
+    return QStringLiteral("F_SETcode,F_SETname,%1,%2")
+        .arg(QLatin1String(table.dateColumn), QString::fromUtf8(table.columns));
+}
+
+// The SQLite insert of one record, its code, name and date bound as ?1, ?2 and ?3.
+QByteArray sqliteInsert(const EventTable& table)
+{
+    return QStringLiteral("insert into %1(%2) values(?1,?2,?3,%3)")
+        .arg(QLatin1String(table.table), columnList(table), QString::fromUtf8(table.values))
+        .toUtf8();
+}
+
+// The PostgreSQL insert of all records at once, made on the server.
+QString postgresInsert(const EventTable& table)
+{
+    return QStringLiteral(
+               "insert into %1(%2) select code, name, day, %3 from (select 'SB-' || "
+               "lpad((i %% 20000)::text, 5, '0') as code, '设备' || (i %% 20000) as name, "
+               "current_date - (i %% %4) as day from generate_series(0, %5) as s(i)) as g")
+        .arg(QLatin1String(table.table), columnList(table),
+             QString::fromUtf8(table.values).replace(QStringLiteral("?3"), QStringLiteral("day")))
+        .arg(DaysCovered)
+        .arg(EventRecords - 1)
+        .replace(QStringLiteral("%%"), QStringLiteral("%"));
+}
 
 // A register database with 100k records in each event table, dated over the last 1000 days.
 QString eventDatabase(const QString& folder)
@@ -69,7 +104,8 @@ QString eventDatabase(const QString& folder)
     const QDate today = QDate::currentDate();
     for (const EventTable& table : Tables) {
         sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(handle, table.insert, -1, &insert, nullptr);
+        const QByteArray statement = sqliteInsert(table);
+        sqlite3_prepare_v2(handle, statement.constData(), -1, &insert, nullptr);
         for (int i = 0; i < EventRecords; ++i) {
             const QByteArray code =
                 QStringLiteral("SB-%1").arg(i % 20000, 5, 10, QLatin1Char('0')).toUtf8();
@@ -90,6 +126,26 @@ QString eventDatabase(const QString& folder)
     return path;
 }
 
+// The same records in a new register on the PostgreSQL server; nullopt after printing why.
+std::optional<db::ConnectionSettings> postgresEventDatabase(const db::ConnectionSettings& server)
+{
+    auto settings = postgresRegister(server, QStringLiteral("eqbench_events"), 0);
+    if (!settings)
+        return std::nullopt;
+    try {
+        db::Connection connection;
+        connection.open(*settings);
+        for (const EventTable& table : Tables)
+            connection.exec(postgresInsert(table));
+        for (const EventTable& table : Tables)
+            connection.exec(QStringLiteral("analyze ") + QLatin1String(table.table));
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "the event records were not made: %s\n", qUtf8Printable(e.message()));
+        return std::nullopt;
+    }
+    return settings;
+}
+
 std::unique_ptr<events::EventRegister> makeRegister(events::EventKind kind)
 {
     switch (kind) {
@@ -102,15 +158,15 @@ std::unique_ptr<events::EventRegister> makeRegister(events::EventKind kind)
 
 } // namespace
 
-bool benchRegisterOpen(const QString& folder)
+namespace {
+
+bool openRegisters(const db::ConnectionSettings& settings)
 {
-    const QString path = eventDatabase(folder);
     data::TdmData dm;
     data::dmData = &dm;
-    db::ConnectionSettings settings;
-    settings.database = path;
     dm.ADOcnn.open(settings);
     dm.IsConnected = true;
+    const StatementFloor floor = statementFloor(settings);
 
     // Last month, whole.
     const QDate firstOfThisMonth = QDate::currentDate().addDays(1 - QDate::currentDate().day());
@@ -130,12 +186,8 @@ bool benchRegisterOpen(const QString& folder)
         filter.listType = 0;
         const QByteArray statement =
             dm.ADOcnn.dialect().translate(events::registerListSql(table.kind, filter)).toUtf8();
-        sqlite3* handle = nullptr;
-        sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
         FloorResult floorRows;
-        const double floor = medianMs([&] { floorRows = stepWithCApi(handle, statement); });
-        sqlite3_close(handle);
-
+        const double floorMs = medianMs([&] { floorRows = floor(statement); });
         const double ours = medianMs([&] { window->RefreshRecordList(); });
         if (window->QryTable.recordCount() != floorRows.rows) {
             std::fprintf(stderr, "the %s register lists %d rows, its statement %d\n", table.label,
@@ -143,13 +195,27 @@ bool benchRegisterOpen(const QString& folder)
             ok = false;
             continue;
         }
-        printLine(QStringLiteral("register open %1 100k (%2 rows)")
-                      .arg(QString::fromLatin1(table.label))
+        printLine(QStringLiteral("register open %1 100k %2 (%3 rows)")
+                      .arg(QString::fromLatin1(table.label), backendLabel(settings))
                       .arg(floorRows.rows),
-                  ours, "ms", floor);
+                  ours, "ms", floorMs);
     }
     data::dmData = nullptr;
     return ok;
+}
+
+} // namespace
+
+bool benchRegisterOpen(const QString& folder, const std::optional<db::ConnectionSettings>& server)
+{
+    db::ConnectionSettings sqlite;
+    sqlite.database = eventDatabase(folder);
+    if (!openRegisters(sqlite))
+        return false;
+    if (!server)
+        return true;
+    const auto postgres = postgresEventDatabase(*server);
+    return postgres && openRegisters(*postgres);
 }
 
 } // namespace bench

@@ -87,10 +87,10 @@ std::optional<db::ConnectionSettings> postgresServer()
 }
 
 std::optional<db::ConnectionSettings> postgresRegister(const db::ConnectionSettings& server,
-                                                       int count, double& ms)
+                                                       const QString& name, int count, double* ms)
 {
     db::ConnectionSettings settings = server;
-    settings.database = u"eqbench_%1"_s.arg(count);
+    settings.database = name;
     try {
         db::ConnectionSettings maintenance = server;
         maintenance.database = u"postgres"_s;
@@ -101,20 +101,32 @@ std::optional<db::ConnectionSettings> postgresRegister(const db::ConnectionSetti
         db::logError(lcBench(), e, u"dropping the earlier benchmark register");
         return std::nullopt;
     }
-    ms = timedRegister(settings, count);
-    if (ms < 0)
+    const double taken = timedRegister(settings, count);
+    if (taken < 0)
         return std::nullopt;
+    if (ms)
+        *ms = taken;
     return settings;
+}
+
+std::shared_ptr<PGconn> libpqConnection(const db::ConnectionSettings& settings)
+{
+    std::shared_ptr<PGconn> conn(PQconnectdb(connInfo(settings).constData()), PQfinish);
+    if (PQstatus(conn.get()) != CONNECTION_OK) {
+        std::fprintf(stderr, "libpq connection failed: %s\n", PQerrorMessage(conn.get()));
+        return nullptr;
+    }
+    PQclear(PQexec(conn.get(), "set client_encoding to 'UTF8'"));
+    return conn;
 }
 
 StatementFloor statementFloor(const db::ConnectionSettings& settings)
 {
     if (settings.backend == db::Backend::Postgres) {
-        std::shared_ptr<PGconn> conn(PQconnectdb(connInfo(settings).constData()), PQfinish);
-        if (PQstatus(conn.get()) != CONNECTION_OK)
-            std::fprintf(stderr, "floor connection failed: %s\n", PQerrorMessage(conn.get()));
-        PQclear(PQexec(conn.get(), "set client_encoding to 'UTF8'"));
-        return [conn](const QByteArray& sql) { return fetchWithLibpq(conn.get(), sql); };
+        std::shared_ptr<PGconn> conn = libpqConnection(settings);
+        return [conn](const QByteArray& sql) {
+            return conn ? fetchWithLibpq(conn.get(), sql) : FloorResult{};
+        };
     }
     sqlite3* handle = nullptr;
     sqlite3_open_v2(settings.database.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);

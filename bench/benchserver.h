@@ -5,7 +5,10 @@
 #include "connection.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+struct pg_conn;
 
 namespace bench {
 
@@ -13,11 +16,16 @@ namespace bench {
 /// variables that scripts/bench (and scripts/test) set; nullopt when none is given.
 std::optional<db::ConnectionSettings> postgresServer();
 
-/// A new register database "eqbench_<count>" on that server (an earlier one is dropped), made as
-/// dbprep makes it with a sample register of `count` pieces of equipment; `ms` gets the time.
-/// Nullopt after printing why it failed.
+/// A new register database `name` on that server (an earlier one is dropped), made as dbprep
+/// makes it, with a sample register of `count` pieces of equipment when `count` is above 0;
+/// `ms`, when given, gets the time. Nullopt after printing why it failed.
 std::optional<db::ConnectionSettings> postgresRegister(const db::ConnectionSettings& server,
-                                                       int count, double& ms);
+                                                       const QString& name, int count,
+                                                       double* ms = nullptr);
+
+/// A bare libpq connection to the database `settings` name, in UTF-8; null after printing why
+/// it failed.
+std::shared_ptr<pg_conn> libpqConnection(const db::ConnectionSettings& settings);
 
 /// A statement run and every cell read through the backend's bare C API (sqlite3_step or
 /// PQexec), with the connection opened once.
