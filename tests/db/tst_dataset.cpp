@@ -580,6 +580,14 @@ void TstDataset::insertRowsInBatches()
     ds.setSql(QStringLiteral("select F_value from t_items where F_code = 'it''s, (7)'"));
     ds.open();
     QCOMPARE(ds.field(0).asFloat(), 3.5);
+    // A batch of the same size of another statement is its own statement.
+    m_conn->insertRows(QStringLiteral("insert into t_items(F_code, F_name, F_value) "
+                                      "values(:code, 'other', :value)"),
+                       rows.mid(0, 1000));
+    ds.setSql(QStringLiteral("select count(*), sum(F_value) from t_items where F_name = 'other'"));
+    ds.open();
+    QCOMPARE(ds.field(0).asInteger(), 1000);
+    QCOMPARE(ds.field(1).asFloat(), 999 * 1000 / 4.0);
 
     rows.resize(3);
     rows[2] = db::Params();
