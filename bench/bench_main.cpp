@@ -81,8 +81,8 @@ int main(int argc, char** argv)
         QList<db::ConnectionSettings> backends{sqlite};
         if (server && count >= 10000) {
             double fillMs = 0;
-            const auto postgres =
-                bench::postgresRegister(*server, QStringLiteral("eqbench_%1").arg(count), count, &fillMs);
+            const auto postgres = bench::postgresRegister(
+                *server, QStringLiteral("eqbench_%1").arg(count), count, &fillMs);
             if (!postgres)
                 return 1;
             backends.append(*postgres);

@@ -244,9 +244,9 @@ bool benchImport(int count, const QString& label,
     const double copyMs = copyFloorMs(*floorPg, preview, columns);
     if (oursPgMs < 0 || copyMs < 0)
         return false;
-    printLine(importLabel(label, QStringLiteral("postgres against copy"), count,
-                          int(columns.size())),
-              oursPgMs, "ms", copyMs);
+    printLine(
+        importLabel(label, QStringLiteral("postgres against copy"), count, int(columns.size())),
+        oursPgMs, "ms", copyMs);
     return true;
 }
 

@@ -2,8 +2,8 @@
 
 #include "benchserver.h"
 #include "benchtiming.h"
-#include "dberror.h"
 #include "datetickedit.h"
+#include "dberror.h"
 #include "dmdata.h"
 #include "eventsql.h"
 #include "frmdbrecgl.h"

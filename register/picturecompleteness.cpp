@@ -33,7 +33,8 @@ bool isProgressiveFrame(uchar marker)
 }
 
 // What the frame header of a JPEG declares.
-struct Frame {
+struct Frame
+{
     uchar marker = 0;
     int components = 0;
     qint64 blocks = 0; // 8×8 blocks over all components
@@ -75,8 +76,8 @@ bool frameFits(const Frame& frame, qint64 available, int scanComponents)
         return false;
     // A progressive picture, or one whose components come in separate scans, is held as
     // coefficients for the whole image while it decodes, even when it is decoded scaled down.
-    const bool wholeImageHeld =
-        isProgressiveFrame(frame.marker) || (scanComponents > 0 && scanComponents < frame.components);
+    const bool wholeImageHeld = isProgressiveFrame(frame.marker)
+                                || (scanComponents > 0 && scanComponents < frame.components);
     constexpr qint64 CoefficientBytesPerBlock = 64 * 2;
     constexpr qint64 LargestPictureBytes = MaxPicturePixels * 4;
     return !wholeImageHeld || frame.blocks * CoefficientBytesPerBlock <= LargestPictureBytes;

@@ -216,13 +216,12 @@ void TstThumbnails::unreadableBytes_data()
     // The decoder passes over bytes between segments that are no marker.
     QByteArray strayBytes = progressiveJpegDeclaring(QSize(7680, 24596), 0xC2, false);
     strayBytes.insert(strayBytes.indexOf("\xFF\xC2"_ba), "\0\x01\x02"_ba);
-    QTest::newRow("the same with stray bytes before its frame header") << strayBytes
-                                                                       << u"a.jpg"_s;
+    QTest::newRow("the same with stray bytes before its frame header") << strayBytes << u"a.jpg"_s;
     QTest::newRow("an arithmetic-coded progressive JPEG declaring 150 megapixels, 4:4:4")
         << progressiveJpegDeclaring(QSize(15000, 10000), 0xCA, true) << u"a.jpg"_s;
     const QByteArray bitmap = encoded(solid(300, 200, Qt::red), "BMP");
-    QTest::newRow("a bitmap missing its last rows") << bitmap.left(bitmap.size() - 3000)
-                                                    << u"a.bmp"_s;
+    QTest::newRow("a bitmap missing its last rows")
+        << bitmap.left(bitmap.size() - 3000) << u"a.bmp"_s;
 }
 
 void TstThumbnails::unreadableBytes()
