@@ -121,7 +121,7 @@ int main(int argc, char** argv)
             if (onSqlite && count == 10000)
                 typed = {QStringLiteral("泵"), QString()};
             else if (count == 100000)
-                typed = {QStringLiteral("厢式"), QStringLiteral("货车")};
+                typed = {QStringLiteral("载货"), QStringLiteral("锅炉")};
             if (!bench::benchRefresh(settings, label, bench::statementFloor(settings), typed))
                 return 1;
         }

@@ -28,7 +28,10 @@ bool benchRefresh(const db::ConnectionSettings& settings, const QString& label,
         window.show(); // the show sequence loads the trees, the list page and the layouts
 
         const QByteArray statement =
-            dm.ADOcnn.dialect().translate(window.ListSql + reg::listOrderClause()).toUtf8();
+            dm.ADOcnn.dialect()
+                .translate(window.ListSql
+                           + reg::listOrderClause(window.currentFilter(), dm.ADOcnn.dialect()))
+                .toUtf8();
         FloorResult floorRows;
         const double floorMs = medianMs([&] { floorRows = floor(statement); });
 

@@ -69,8 +69,10 @@ EquipmentFilter TFrmMain::currentFilter() const
 void TFrmMain::RefreshEquipmentList()
 {
     m_searchTimer.stop(); // this run takes the box's text as it is now
-    ListSql = buildListSql(currentFilter());
-    const bool opened = data::dmData->OpenQuery(ListSql + listOrderClause(), QryMain);
+    const EquipmentFilter filter = currentFilter();
+    ListSql = buildListSql(filter);
+    const bool opened = data::dmData->OpenQuery(
+        ListSql + listOrderClause(filter, data::dmData->ADOcnn.dialect()), QryMain);
     // A list that could not be opened says so, rather than showing a count of nothing.
     lblSETnum->setText(opened ? equipmentCountText(QryMain.recordCount())
                               : u"设备列表未能打开，请检查数据连接 "_s);

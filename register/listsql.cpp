@@ -1,5 +1,6 @@
 #include "listsql.h"
 
+#include "dialect.h"
 #include "sqlquote.h"
 
 namespace reg {
@@ -73,6 +74,17 @@ QString buildListSql(const EquipmentFilter& filter)
     if (!filter.listAll && !piece.isEmpty())
         sql += piece + db::sqlValue(filter.listValue) + QStringLiteral("' ");
     return sql;
+}
+
+QString listOrderClause(const EquipmentFilter& filter, const db::Dialect& dialect)
+{
+    const bool searchesInsideText = filter.searchField >= 0
+                                    && filter.searchField < searchFields().size()
+                                    && searchFields().at(filter.searchField).piece.endsWith(u'%')
+                                    && !filter.searchText.trimmed().isEmpty();
+    const QString code = QStringLiteral("F_code");
+    return QStringLiteral(" order by ")
+           + (searchesInsideText ? dialect.sortedWithoutIndex(code) : code);
 }
 
 QString equipmentCountText(int count)

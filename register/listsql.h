@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace db {
+class Dialect;
+}
+
 namespace reg {
 
 /// What the search bar, the two trees, the include-disabled box and the list page ask for.
@@ -30,11 +34,10 @@ const QStringList& searchFieldCaptions();
 /// The list statement without its ordering clause; every piece ends with a blank.
 QString buildListSql(const EquipmentFilter& filter);
 
-/// The ordering the list is always opened with, appended directly to the list statement.
-inline QString listOrderClause()
-{
-    return QStringLiteral(" order by F_code");
-}
+/// The ordering the list is always opened with (by code), appended directly to the list
+/// statement. When the filter looks for a fragment anywhere in a text, the order is sorted
+/// rather than read from the code index.
+QString listOrderClause(const EquipmentFilter& filter, const db::Dialect& dialect);
 
 /// The count label's text for a number of listed rows.
 QString equipmentCountText(int count);

@@ -12,6 +12,8 @@ class SqliteDialect final : public Dialect
 public:
     Backend backend() const override { return Backend::Sqlite; }
     QString name() const override { return QStringLiteral("sqlite"); }
+    // Unary plus keeps the column's value and collation but is no column an index can serve.
+    QString sortedWithoutIndex(const QString& column) const override { return u'+' + column; }
     QStringList rowVersionSql(const QString& table) const override
     {
         // Triggers do not fire themselves again (recursive_triggers is off), and the condition
@@ -157,6 +159,28 @@ const QRegularExpression& textLikePattern()
     return re;
 }
 
+// The string literal that follows `pos` after blanks; null when something else follows.
+const sqltext::Piece* literalAfter(const QList<sqltext::Piece>& pieces, const QString& masked,
+                                   qsizetype pos)
+{
+    while (pos < masked.size() && masked[pos].isSpace())
+        ++pos;
+    for (const sqltext::Piece& p : pieces) {
+        if (p.start == pos)
+            return p.kind == sqltext::Piece::StringLiteral ? &p : nullptr;
+    }
+    return nullptr;
+}
+
+bool hasCasedLetter(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.toLower() != c.toUpper())
+            return true;
+    }
+    return false;
+}
+
 bool wordBefore(const QString& masked, qsizetype pos, QStringView word)
 {
     qsizetype i = pos;
@@ -263,7 +287,13 @@ QString Dialect::translate(const QString& sql) const
             if (QStringView(sql).mid(m.capturedStart(2), m.capturedLength(2)) != u"''")
                 continue;
             edits.append({m.capturedEnd(1), 0, QStringLiteral("::text")});
-            edits.append({m.capturedStart(3), m.capturedLength(3), QStringLiteral("ilike")});
+            // A pattern with no letters that have a case (Chinese, digits) matches the same
+            // either way, and like takes half the time of ilike on every row it checks.
+            const sqltext::Piece* pattern = literalAfter(pieces, masked, m.capturedEnd(3));
+            const bool caseless =
+                pattern && !hasCasedLetter(QStringView(sql).mid(pattern->start, pattern->length));
+            if (!caseless)
+                edits.append({m.capturedStart(3), m.capturedLength(3), QStringLiteral("ilike")});
         }
     }
 

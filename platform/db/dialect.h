@@ -30,6 +30,12 @@ public:
     /// is built.
     QString translate(const QString& sql) const;
 
+    /// An ordering term on `column` that the planner sorts by rather than reading from an index
+    /// in that order. A list filtered by a fragment anywhere in a text is far quicker scanned and
+    /// its few rows sorted than walked in index order over every row; SQLite's planner cannot
+    /// tell how few rows such a filter keeps, so there the term hides the index.
+    virtual QString sortedWithoutIndex(const QString& column) const { return column; }
+
     QString columnSql(const ColumnDef& column) const;
     QStringList createTableSql(const TableDef& table) const;
     virtual QString dropTableSql(const QString& table) const;

@@ -62,6 +62,12 @@ void TstDialect::translate_data()
         << QStringLiteral(
                "where coalesce(f_type::text,'') ilike '\\\\a\\b%' escape '' and x not like "
                "'c' escape '!'");
+    QTest::newRow("postgres pattern without cased letters")
+        << int(Backend::Postgres) << QStringLiteral("where isNull(f_name,'') like '%厢式_12%'")
+        << QStringLiteral("where coalesce(f_name::text,'') like '%厢式_12%' escape ''");
+    QTest::newRow("postgres pattern from a parameter")
+        << int(Backend::Postgres) << QStringLiteral("where isNull(f_name,'') like :fragment")
+        << QStringLiteral("where coalesce(f_name::text,'') ilike :fragment");
     QTest::newRow("postgres like on another default stays citext")
         << int(Backend::Postgres) << QStringLiteral("where isNull(f_type,'-') like 'a%'")
         << QStringLiteral("where coalesce(f_type,'-') like 'a%' escape ''");

@@ -1,5 +1,6 @@
 #include "tst_listsql.h"
 
+#include "dialect.h"
 #include "listpage.h"
 #include "listsql.h"
 #include "schema.h"
@@ -97,7 +98,34 @@ void TstListSql::statement()
     QFETCH(QString, sql);
     QCOMPARE(reg::buildListSql(filter), sql);
     // The ordering clause follows after two blanks.
-    QVERIFY((reg::buildListSql(filter) + reg::listOrderClause()).endsWith(u"  order by F_code"_s));
+    const auto postgres = db::Dialect::create(db::Backend::Postgres);
+    QVERIFY((reg::buildListSql(filter) + reg::listOrderClause(filter, *postgres))
+                .endsWith(u"  order by F_code"_s));
+}
+
+// Searched for a fragment anywhere in a text, the list on SQLite is sorted rather than walked in
+// code order over every row; the other backends choose by their statistics.
+void TstListSql::orderClause_data()
+{
+    QTest::addColumn<EquipmentFilter>("filter");
+    QTest::addColumn<int>("backend");
+    QTest::addColumn<QString>("order");
+    const int sqlite = int(db::Backend::Sqlite);
+    QTest::newRow("no search") << EquipmentFilter{} << sqlite << u" order by F_code"_s;
+    QTest::newRow("name fragment") << filter(1, u"厢式"_s) << sqlite << u" order by +F_code"_s;
+    QTest::newRow("remark fragment") << filter(7, u"年检"_s) << sqlite << u" order by +F_code"_s;
+    QTest::newRow("code prefix") << filter(0, u"SB-"_s) << sqlite << u" order by F_code"_s;
+    QTest::newRow("empty search box") << filter(1, u"  "_s) << sqlite << u" order by F_code"_s;
+    QTest::newRow("name fragment on postgres")
+        << filter(1, u"厢式"_s) << int(db::Backend::Postgres) << u" order by F_code"_s;
+}
+
+void TstListSql::orderClause()
+{
+    QFETCH(EquipmentFilter, filter);
+    QFETCH(int, backend);
+    QFETCH(QString, order);
+    QCOMPARE(reg::listOrderClause(filter, *db::Dialect::create(db::Backend(backend))), order);
 }
 
 void TstListSql::listPage()

@@ -10,6 +10,8 @@ class TstListSql : public QObject
 private Q_SLOTS:
     void statement_data();
     void statement();
+    void orderClause_data();
+    void orderClause();
     void listPage();
     void anywhereSearchesHaveServerIndexes();
 };

@@ -249,6 +249,20 @@ void TstMainWindow::quickSearch()
     QVERIFY(messages.log().isEmpty());
 }
 
+// A list searched for a fragment anywhere in the name is sorted, not read from the code index;
+// the order stays the code's, without regard to case.
+void TstMainWindow::searchKeepsCodeOrderWithoutCase()
+{
+    addEquipment(u"a-003"_s, u"立式车床"_s, Lathes, Workshop1, 0, u"在用"_s, QString(), QString());
+    ScriptedMessages messages;
+    auto w = showWindow();
+    w->ComboBox1->setCurrentIndex(1);
+    w->Edit1->setText(u"车床"_s);
+    QTRY_VERIFY(!w->searchPending());
+    QCOMPARE(codesOf(w->QryMain), (QStringList{u"a-003"_s, u"AB-9"_s}));
+    QVERIFY(messages.log().isEmpty());
+}
+
 void TstMainWindow::treeFilter()
 {
     ScriptedMessages messages;

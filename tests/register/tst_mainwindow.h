@@ -26,6 +26,7 @@ private Q_SLOTS:
     void showSequence();
     void quickSearch_data();
     void quickSearch();
+    void searchKeepsCodeOrderWithoutCase();
     void treeFilter();
     void listPage();
     void emptyDates();
