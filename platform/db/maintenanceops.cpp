@@ -1,6 +1,7 @@
 #include "maintenanceops.h"
 #include "backend_p.h"
 #include "connection.h"
+#include "dataset.h"
 #include "dberror.h"
 #include "dblog.h"
 #include "maintenance_p.h"
@@ -222,6 +223,48 @@ void endSqlServerSessions(const ConnectionSettings& settings)
     master.exec(sqlserver::killSql(settings.database));
 }
 
+// The first column of every row of a query.
+QStringList firstColumn(Connection& connection, const QString& sql)
+{
+    Dataset query(&connection);
+    query.prepare(sql);
+    query.open();
+    QStringList values;
+    for (query.first(); !query.eof(); query.next())
+        values.append(query.field(0).asString());
+    return values;
+}
+
+QStringList checkPostgres(Connection& connection, const QStringList& tables)
+{
+    QStringList problems;
+    const bool amcheck =
+        !firstColumn(connection,
+                     QStringLiteral("select extname from pg_extension where extname = 'amcheck'"))
+             .isEmpty();
+    for (const QString& table : tables) {
+        const QString name = sqlValue(table.toLower());
+        if (!amcheck) {
+            // Reading every row and every long value makes the server touch each page.
+            firstColumn(connection, QStringLiteral("select count(*) from (select * from %1 "
+                                                   "offset 0) rows_read")
+                                        .arg(table));
+            continue;
+        }
+        for (const QString& problem :
+             firstColumn(connection, QStringLiteral("select 'block ' || blkno || ': ' || msg "
+                                                    "from verify_heapam('%1')")
+                                         .arg(name)))
+            problems.append(table + QStringLiteral(": ") + problem);
+        firstColumn(connection,
+                    QStringLiteral("select bt_index_check(i.indexrelid) from pg_index i "
+                                   "join pg_class c on c.oid = i.indrelid where c.relname = '%1' "
+                                   "and c.relnamespace = current_schema()::regnamespace")
+                        .arg(name));
+    }
+    return problems;
+}
+
 void restoreSqlServer(Connection& connection, const QString& file)
 {
     const ConnectionSettings settings = connection.settings();
@@ -307,6 +350,25 @@ void compactDatabase(Connection& connection)
         break;
     }
     }
+}
+
+QStringList checkIntegrity(Connection& connection, const QStringList& tables)
+{
+    switch (connection.backend()) {
+    case Backend::Sqlite: {
+        QStringList problems =
+            firstColumn(connection, QStringLiteral("pragma integrity_check(100)"));
+        if (problems == QStringList{QStringLiteral("ok")})
+            problems.clear();
+        return problems;
+    }
+    case Backend::Postgres: return checkPostgres(connection, tables);
+    case Backend::SqlServer:
+        // CHECKDB raises an error for what it finds wrong.
+        connection.exec(QStringLiteral("dbcc checkdb with no_infomsgs"));
+        return {};
+    }
+    return {};
 }
 
 namespace sqlserver {
