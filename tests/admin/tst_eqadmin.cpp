@@ -476,6 +476,45 @@ void TstEqadmin::checkFindsPlantedFaults()
     QVERIFY2(r.err.contains(u"发现"_s), qPrintable(r.err));
 }
 
+void TstEqadmin::checkReportsWhatTheDatabaseFindsDamaged()
+{
+    if (eqtest::usingPostgres())
+        QSKIP("a test cannot damage the files of the PostgreSQL server");
+    // One equipment code changed inside the code index's page: the file stays readable, but
+    // the index no longer matches its table.
+    QString code;
+    qint64 rootPage = 0;
+    EQ_NO_DB_ERROR({
+        db::Dataset q(m_db.get());
+        q.prepare(u"select max(F_code) from SETs"_s);
+        q.open();
+        code = q.field(0).asString();
+        q.prepare(u"select rootpage from sqlite_master where name = 'ix_SETs_F_code'"_s);
+        q.open();
+        rootPage = q.field(0).asInteger();
+    });
+    QVERIFY(!code.isEmpty() && rootPage > 0);
+    m_db->close();
+    QFile file(m_settings.database);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const int pageSize = (uchar(bytes[16]) << 8 | uchar(bytes[17])) == 1
+                             ? 65536
+                             : (uchar(bytes[16]) << 8 | uchar(bytes[17]));
+    const qsizetype page = (rootPage - 1) * pageSize;
+    const qsizetype at = bytes.indexOf(code.toUtf8(), page);
+    QVERIFY(at > page && at < page + pageSize);
+    bytes[at] = 'A'; // before every other code
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    EQ_NO_DB_ERROR(m_db->open(m_settings));
+
+    const Run r = run({u"check"_s});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.out.contains(u"数据库自检："_s), qPrintable(r.out + r.err));
+}
+
 void TstEqadmin::importListsEveryBadCell()
 {
     const QStringList headings = importHeadings();

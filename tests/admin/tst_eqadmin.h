@@ -28,6 +28,7 @@ private Q_SLOTS:
     void unsoundBackupIsRefused();
     void checkFindsPlantedFaults_data();
     void checkFindsPlantedFaults();
+    void checkReportsWhatTheDatabaseFindsDamaged();
     void importListsEveryBadCell();
     void importIsAllOrNothing();
     void unreadableWorkbookIsRefused_data();

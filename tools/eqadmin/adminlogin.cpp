@@ -28,7 +28,8 @@ std::optional<QString> askOnTerminal(const QString& prompt, bool echo)
     if (quiet) {
         termios silent = saved;
         silent.c_lflag &= ~tcflag_t(ECHO);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+        // TCSANOW keeps what was typed ahead of the prompt.
+        tcsetattr(STDIN_FILENO, TCSANOW, &silent);
     }
     std::string line;
     bool complete = false;
@@ -40,7 +41,7 @@ std::optional<QString> askOnTerminal(const QString& prompt, bool echo)
         line.push_back(char(c));
     }
     if (quiet) {
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
         std::fputc('\n', stderr);
     }
     if (!complete && line.empty())

@@ -105,7 +105,7 @@ int main(int argc, char** argv)
     const std::optional<QString> password = admin::readPassword();
     if (!password) {
         return finish({admin::BadUsage,
-                       u"eqadmin: 没有终端可以输入密码，请用环境变量 EQ_PASSWORD 给出密码"_s,
+                       u"eqadmin: 没有得到密码：请在终端上输入，或用环境变量 EQ_PASSWORD 给出"_s,
                        {},
                        {}});
     }
