@@ -235,32 +235,54 @@ QStringList firstColumn(Connection& connection, const QString& sql)
     return values;
 }
 
+bool hasFunction(Connection& connection, const QString& name)
+{
+    return !firstColumn(
+                connection,
+                QStringLiteral("select proname from pg_proc where proname = '%1'").arg(name))
+                .isEmpty();
+}
+
+// With the amcheck extension the server checks the tables' pages and their indexes' order;
+// without it, reading every row and every long value makes it touch each page at least.
 QStringList checkPostgres(Connection& connection, const QStringList& tables)
 {
     QStringList problems;
-    const bool amcheck =
-        !firstColumn(connection,
-                     QStringLiteral("select extname from pg_extension where extname = 'amcheck'"))
-             .isEmpty();
+    const bool heapCheck = hasFunction(connection, QStringLiteral("verify_heapam"));
+    const bool indexCheck = hasFunction(connection, QStringLiteral("bt_index_check"));
     for (const QString& table : tables) {
         const QString name = sqlValue(table.toLower());
-        if (!amcheck) {
-            // Reading every row and every long value makes the server touch each page.
+        if (heapCheck) {
+            for (const QString& problem :
+                 firstColumn(connection, QStringLiteral("select 'block ' || blkno || ': ' || msg "
+                                                        "from verify_heapam('%1')")
+                                             .arg(name)))
+                problems.append(table + QStringLiteral(": ") + problem);
+        } else {
             firstColumn(connection, QStringLiteral("select count(*) from (select * from %1 "
                                                    "offset 0) rows_read")
                                         .arg(table));
-            continue;
         }
-        for (const QString& problem :
-             firstColumn(connection, QStringLiteral("select 'block ' || blkno || ': ' || msg "
-                                                    "from verify_heapam('%1')")
-                                         .arg(name)))
-            problems.append(table + QStringLiteral(": ") + problem);
-        firstColumn(connection,
-                    QStringLiteral("select bt_index_check(i.indexrelid) from pg_index i "
-                                   "join pg_class c on c.oid = i.indrelid where c.relname = '%1' "
-                                   "and c.relnamespace = current_schema()::regnamespace")
-                        .arg(name));
+        if (!indexCheck)
+            continue;
+        // amcheck checks B-tree indexes only (not the trigram ones).
+        const QStringList indexes = firstColumn(
+            connection,
+            QStringLiteral("select i.indexrelid::regclass::text from pg_index i join pg_class c on "
+                           "c.oid = i.indrelid join pg_class ic on ic.oid = i.indexrelid join "
+                           "pg_am am on am.oid = ic.relam where am.amname = 'btree' and "
+                           "c.relname = '%1' and c.relnamespace = current_schema()::regnamespace")
+                .arg(name));
+        for (const QString& index : indexes) {
+            // The check raises an error for what it finds wrong.
+            try {
+                firstColumn(
+                    connection,
+                    QStringLiteral("select bt_index_check('%1'::regclass)").arg(sqlValue(index)));
+            } catch (const DbError& e) {
+                problems.append(index + QStringLiteral(": ") + e.message());
+            }
+        }
     }
     return problems;
 }

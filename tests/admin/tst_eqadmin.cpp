@@ -444,6 +444,9 @@ void TstEqadmin::checkFindsPlantedFaults()
     QFETCH(QStringList, plant);
     QFETCH(QString, found);
 
+    // On PostgreSQL the server's own checks run where the amcheck extension is installed.
+    if (eqtest::usingPostgres())
+        EQ_NO_DB_ERROR(m_db->exec(u"create extension if not exists amcheck"_s));
     Run r = run({u"check"_s});
     QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
     QVERIFY(r.out.contains(u"没有发现问题"_s));
