@@ -14,6 +14,7 @@
 #include "dmdata.h"
 #include "inifile.h"
 #include "logfile.h"
+#include "qttranslations.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -80,6 +81,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(u"eqadmin"_s);
     qInstallMessageHandler(quietHandler);
     app::InstallLogFile();
+    // Qt's own texts, such as the command-line parser's, in Chinese too.
+    app::InstallQtTranslations();
     // The data services report failures through message boxes; here they become lines on
     // standard error, and a question is answered no.
     corva::SetMessageHandler([](const QString& text, int kind) {
