@@ -523,6 +523,8 @@ void TstEqadmin::importListsEveryBadCell()
     const QStringList headings = importHeadings();
     QStringList missingCode = headings;
     missingCode.removeAll(u"设备编号"_s);
+    QStringList twoNames = headings;
+    twoNames[twoNames.indexOf(u"规格"_s)] = u"设备名称"_s;
     const QString book = path(u"bad.xlsx"_s);
     QVERIFY(writeWorkbook(
         book, {{u"资料"_s,
@@ -531,7 +533,8 @@ void TstEqadmin::importListsEveryBadCell()
                  importRow({{u"设备编号"_s, u"N-2"_s}, {u"出厂日期"_s, u"去年"_s}}),
                  importRow({{u"设备编号"_s, QString(51, u'X')}, {u"设备原值"_s, u"十万"_s}}),
                  importRow({{u"设备编号"_s, u"N-4"_s}, {u"数量"_s, u"1.5"_s}})}},
-               {u"缺列"_s, missingCode, {QStringList(missingCode.size(), u"x"_s)}}}));
+               {u"缺列"_s, missingCode, {QStringList(missingCode.size(), u"x"_s)}},
+               {u"重复列"_s, twoNames, {QStringList(twoNames.size(), u"x"_s)}}}));
     const qint64 equipment = count(u"select count(*) from SETs"_s);
 
     Run r = run({u"import"_s, book});
@@ -547,6 +550,10 @@ void TstEqadmin::importListsEveryBadCell()
     r = run({u"import"_s, book, u"--sheet"_s, u"缺列"_s});
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(u"第 1 行，“设备编号”，值“”：工作表中没有这一列"_s), qPrintable(r.err));
+    r = run({u"import"_s, book, u"--sheet"_s, u"重复列"_s});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(u"第 1 行，“设备名称”，值“”：工作表中这一列出现多次"_s),
+             qPrintable(r.err));
     r = run({u"import"_s, book, u"--sheet"_s, u"没有的表"_s});
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(u"没有的表"_s), qPrintable(r.err));

@@ -131,7 +131,8 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments, const QString& 
                              ? QDir::current().absoluteFilePath(parser.value(config))
                              : QDir(programFolder).filePath(u"Config.ini"_s);
     request.operatorName = parser.value(operatorName).trimmed();
-    request.folder = parser.value(folder).trimmed();
+    if (!parser.value(folder).trimmed().isEmpty())
+        request.folder = QDir::current().absoluteFilePath(parser.value(folder).trimmed());
     request.sheet = parser.value(sheet);
     request.allowDuplicateCodes = parser.isSet(duplicates);
     if (parser.isSet(list)) {
@@ -157,7 +158,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments, const QString& 
     if (request.command == Command::Export
         && !request.file.endsWith(u".xlsx"_s, Qt::CaseInsensitive))
         return usageError(u"导出文件的名称须以 .xlsx 结尾"_s);
-    if (request.command == Command::Backup && parser.isSet(folder) && request.folder.isEmpty())
+    if (parser.isSet(folder) && request.folder.isEmpty())
         return usageError(u"--folder 的目录为空"_s);
     return {request, Done, QString()};
 }
