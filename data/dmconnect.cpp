@@ -17,17 +17,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <optional>
-
 namespace data {
 
-namespace {
-
-// The DBconn keys, or nothing when Config.ini cannot be read as a configuration: a file that is
-// there but cannot be opened, or a driver the program does not know. A missing file is no error;
-// its keys read as their defaults.
-std::optional<app::DbConnSettings> readSettings(const app::IniFile& config)
+std::optional<app::DbConnSettings> ReadConnectionSettings(const app::IniFile& config)
 {
+    // A missing file is no error; its keys read as their defaults.
     if (config.exists()) {
         QFile file(config.path());
         if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
@@ -44,8 +38,6 @@ std::optional<app::DbConnSettings> readSettings(const app::IniFile& config)
     return settings;
 }
 
-} // namespace
-
 void TdmData::upgradeRegister()
 {
     try {
@@ -58,7 +50,7 @@ void TdmData::upgradeRegister()
 
 void TdmData::DataModuleCreate()
 {
-    const std::optional<app::DbConnSettings> settings = readSettings(app::ConfigFile());
+    const std::optional<app::DbConnSettings> settings = ReadConnectionSettings(app::ConfigFile());
     if (!settings) {
         corva::ShowMess(QStringLiteral("配置文件不存在或出错，请先配置系统！"), corva::Warning);
         app::RequestEnd();

@@ -4,9 +4,12 @@
 
 #include "connection.h"
 #include "dataset.h"
+#include "dbconnsettings.h"
 
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 class QComboBox;
 
@@ -66,6 +69,10 @@ public:
     /// Whether the current operator holds the right with this code ("101").
     bool HasRight(const QString& code);
 };
+
+/// The DBconn keys of Config.ini, the driver in its stored spelling; nothing when the file is there
+/// but cannot be read, or names a driver the program does not know.
+std::optional<app::DbConnSettings> ReadConnectionSettings(const app::IniFile& config);
 
 /// The statement that lists the distinct, non-blank values of one code list of t_code.
 QString codeListSql(const QString& listType);

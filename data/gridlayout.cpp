@@ -49,40 +49,52 @@ Qt::Alignment defaultAlignment(const QList<GridColumn>& designed, const db::Data
 
 } // namespace
 
+QList<GridColumn> savedGridColumns(db::Dataset& q, const QString& gridName,
+                                   const std::function<Qt::Alignment(const QString&)>& alignment)
+{
+    q.prepare(u"Select * from cfg_Grid Where (F_name = '"_s + db::sqlValue(gridName)
+              + u"' and F_fieldname <> '') order by F_Order"_s);
+    q.open();
+    QList<GridColumn> columns;
+    for (q.first(); !q.eof(); q.next()) {
+        GridColumn c;
+        c.fieldName = q.field(u"F_FieldName"_s).asString();
+        c.caption = q.field(u"F_Caption"_s).asString();
+        c.width = int(q.field(u"F_Width"_s).asInteger());
+        c.visible = q.field(u"F_Visible"_s).asBool();
+        c.readOnly = q.field(u"F_ReadOnly"_s).asBool();
+        c.displayFormat = q.field(u"F_DisplayFormat"_s).asString();
+        c.footerValue = q.field(u"F_FooterValue"_s).asString();
+        switch (q.field(u"F_FooterType"_s).asInteger()) {
+        case 1: c.footerKind = FooterKind::StaticText; break;
+        case 2: c.footerKind = FooterKind::Sum; break;
+        default: c.footerKind = FooterKind::None; break;
+        }
+        const db::Field stored = q.field(u"F_Alignment"_s);
+        switch (stored.isNull() ? -1 : stored.asInteger()) {
+        case 0: c.alignment = Qt::AlignLeft; break;
+        case 1: c.alignment = Qt::AlignHCenter; break;
+        case 2: c.alignment = Qt::AlignRight; break;
+        default: c.alignment = alignment(c.fieldName); break;
+        }
+        columns.append(c);
+    }
+    return columns;
+}
+
 void LoadGridLayout(grid::DBGridEh* grid, const QString& gridName)
 {
-    db::Dataset& q = dmData->QryTemp;
     try {
-        q.prepare(u"Select * from cfg_Grid Where (F_name = '"_s + db::sqlValue(gridName)
-                  + u"' and F_fieldname <> '') order by F_Order"_s);
-        q.open();
-        if (q.isEmpty())
-            return;
         const QList<GridColumn> before = grid->columns();
+        const QList<GridColumn> saved =
+            savedGridColumns(dmData->QryTemp, gridName, [&](const QString& field) {
+                return defaultAlignment(before, grid->dataset(), field);
+            });
+        if (saved.isEmpty())
+            return;
         grid->clearColumns();
-        for (q.first(); !q.eof(); q.next()) {
-            GridColumn c;
-            c.fieldName = q.field(u"F_FieldName"_s).asString();
-            c.caption = q.field(u"F_Caption"_s).asString();
-            c.width = int(q.field(u"F_Width"_s).asInteger());
-            c.visible = q.field(u"F_Visible"_s).asBool();
-            c.readOnly = q.field(u"F_ReadOnly"_s).asBool();
-            c.displayFormat = q.field(u"F_DisplayFormat"_s).asString();
-            c.footerValue = q.field(u"F_FooterValue"_s).asString();
-            switch (q.field(u"F_FooterType"_s).asInteger()) {
-            case 1: c.footerKind = FooterKind::StaticText; break;
-            case 2: c.footerKind = FooterKind::Sum; break;
-            default: c.footerKind = FooterKind::None; break;
-            }
-            const db::Field alignment = q.field(u"F_Alignment"_s);
-            switch (alignment.isNull() ? -1 : alignment.asInteger()) {
-            case 0: c.alignment = Qt::AlignLeft; break;
-            case 1: c.alignment = Qt::AlignHCenter; break;
-            case 2: c.alignment = Qt::AlignRight; break;
-            default: c.alignment = defaultAlignment(before, grid->dataset(), c.fieldName); break;
-            }
+        for (const GridColumn& c : saved)
             grid->appendColumn(c);
-        }
     } catch (const db::DbError& e) {
         db::logError(lcData(), e, u"LoadGridLayout "_s + gridName);
         corva::ShowMess(OperationFailed, corva::Error);

@@ -7,6 +7,11 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
+namespace db {
+class Dataset;
+}
 namespace grid {
 class DBGridEh;
 }
@@ -16,6 +21,12 @@ namespace data {
 /// Replaces the grid's columns by the layout saved under the grid name; a name without rows
 /// leaves the designed columns. Runs on dmData->QryTemp.
 void LoadGridLayout(grid::DBGridEh* grid, const QString& gridName);
+
+/// The layout saved in cfg_Grid under the grid name, in column order; empty when none is saved. A
+/// row without a stored alignment takes `alignment` of its field. Throws db::DbError.
+QList<grid::GridColumn>
+savedGridColumns(db::Dataset& query, const QString& gridName,
+                 const std::function<Qt::Alignment(const QString& field)>& alignment);
 
 /// Writes the grid's columns, in their order on the screen, back to their cfg_Grid rows.
 void SaveGridLayout(grid::DBGridEh* grid, const QString& gridName);

@@ -80,6 +80,14 @@ bool BackupInto(const QString& file)
     }
 }
 
+void RestoreRegister(data::TdmData& dm, const QString& file)
+{
+    db::endOtherConnections(dm.ADOcnn);
+    db::restoreDatabase(dm.ADOcnn, file, RegisterTableNames());
+    // A backup of an earlier version is brought up to this one, as at a start.
+    dm.upgradeRegister();
+}
+
 QString StoredBackupFolder()
 {
     return data::dmData->LookupText(u"select f_BakPath from sysInfo"_s);

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace data {
+class TdmData;
+}
+
 namespace maint {
 
 /// The backup file of a day in a folder: "dp" + yyyyMMdd + ".back".
@@ -24,6 +28,12 @@ bool EnsureBackupFolder(const QString& folder, const QString& creationFailedText
 /// Backs the register up into the file (an existing file is replaced once the new copy is
 /// complete), under the wait cursor. False after "备份失败，请与管理员联系！".
 bool BackupInto(const QString& file);
+
+/// Replaces the register by the backup in the file: ends the other sessions on the database,
+/// restores it (a file that is no sound backup of this register is refused before anything
+/// changes), and brings a backup of an earlier version up to this one. Throws db::DbError; the
+/// connection may be closed afterwards, as db::restoreDatabase says.
+void RestoreRegister(data::TdmData& dm, const QString& file);
 
 /// The automatic backup at start: at most one a day, into the folder of SysInfo. Whatever goes
 /// wrong shows one message and lets the program go on.

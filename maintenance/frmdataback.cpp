@@ -161,11 +161,8 @@ void TFrmDataBack::restoreFrom(const QString& file)
     {
         WaitCursor wait;
         try {
-            KillConnections();
-            db::restoreDatabase(connection, file, RegisterTableNames());
+            RestoreRegister(*data::dmData, file);
             restored = true;
-            // A backup of an earlier version is brought up to this one, as at a start.
-            data::dmData->upgradeRegister();
         } catch (const db::DbError& e) {
             // Reported to the user below, once the wait cursor is gone.
             db::logError(lcMaintenance(), e, u"restore from "_s + file);
@@ -197,11 +194,6 @@ void TFrmDataBack::reconnect()
         db::logError(lcMaintenance(), e, u"reconnecting after a restore");
         corva::ShowMess(ConnectionLost, corva::Error);
     }
-}
-
-void TFrmDataBack::KillConnections()
-{
-    db::endOtherConnections(data::dmData->ADOcnn);
 }
 
 void TFrmDataBack::Button1Click()

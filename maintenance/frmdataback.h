@@ -43,8 +43,6 @@ public:
 
     /// The stored backup folder and the automatic-backup mode into the controls.
     void FormShow();
-    /// Ends every other session on the register's database.
-    void KillConnections();
 
 public Q_SLOTS:
     void BackDataClick();

@@ -155,6 +155,22 @@ std::optional<QVariant> convertCell(const sheet::Cell& cell, const TargetColumn&
     return fromText(cell.text(), column);
 }
 
+QString cellProblem(const sheet::Cell& cell, const TargetColumn& column)
+{
+    if (cell.kind == sheet::CellKind::Error)
+        return u"单元格是错误值"_s;
+    switch (column.kind) {
+    case ValueKind::Unknown: return u"目标表没有列 "_s + column.field;
+    case ValueKind::Text: return u"超过 %1 个字符"_s.arg(column.width);
+    case ValueKind::LongText: break;
+    case ValueKind::Number: return u"不是数字"_s;
+    case ValueKind::Integer: return u"不是整数"_s;
+    case ValueKind::Flag: return u"不是 0、1、TRUE 或 FALSE"_s;
+    case ValueKind::Date: return u"不是日期"_s;
+    }
+    return u"无法导入"_s;
+}
+
 std::optional<QVariant> convertText(const QString& text, const TargetColumn& column)
 {
     return fromText(text, column);

@@ -31,6 +31,9 @@ TargetColumn targetColumn(const QString& table, const QString& field);
 /// columns only when they read as a number or a date; error cells ("#N/A") go nowhere.
 std::optional<QVariant> convertCell(const sheet::Cell& cell, const TargetColumn& column);
 
+/// Why convertCell refuses the cell for the column, in the words the user reads.
+QString cellProblem(const sheet::Cell& cell, const TargetColumn& column);
+
 /// The same for a text typed into the preview.
 std::optional<QVariant> convertText(const QString& text, const TargetColumn& column);
 

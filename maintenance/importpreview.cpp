@@ -43,28 +43,21 @@ FillOutcome ImportPreview::fill(const sheet::Worksheet& sheet,
     m_sheetRows.clear();
     m_complete = true;
     FillOutcome outcome;
-    // Which worksheet column feeds each mapped preview column. Blanks around a heading are
-    // easily typed and never seen, so they do not count.
-    QStringList names = importColumnNames(sheet.columnNames);
-    for (QString& name : names)
-        name = name.trimmed();
-    QList<std::pair<int, qsizetype>> feeds;
-    for (int c = 0; c < m_columns.size() && outcome.ok; ++c) {
-        const QString& heading = m_columns[c].sheetColumn;
-        if (heading.isEmpty())
-            continue;
-        const qsizetype at = names.indexOf(heading.trimmed());
-        if (at < 0 || names.lastIndexOf(heading.trimmed()) != at)
-            outcome = {false, heading};
-        feeds.append({c, at});
+    const QList<Feed> feeds = feedsFrom(sheet);
+    for (const Feed& feed : feeds) {
+        if (feed.sheetColumn < 0) {
+            outcome = {false, m_columns[feed.column].sheetColumn};
+            break;
+        }
     }
     if (outcome.ok && !feeds.isEmpty()) {
         m_rows.reserve(std::size_t(sheet.rows.size()));
         for (qsizetype r = 0; r < sheet.rows.size() && outcome.ok; ++r) {
             QList<QVariant> row(m_columns.size());
-            for (const auto& [c, at] : std::as_const(feeds)) {
+            for (const Feed& feed : feeds) {
+                const int c = feed.column;
                 const std::optional<QVariant> value =
-                    convertCell(sheet.rows[r][at], m_columns[c].target);
+                    convertCell(sheet.rows[r][feed.sheetColumn], m_columns[c].target);
                 if (!value) {
                     outcome = {false, m_columns[c].sheetColumn};
                     break;
@@ -82,6 +75,48 @@ FillOutcome ImportPreview::fill(const sheet::Worksheet& sheet,
     m_complete = outcome.ok;
     endResetModel();
     return outcome;
+}
+
+QList<ImportPreview::Feed> ImportPreview::feedsFrom(const sheet::Worksheet& sheet) const
+{
+    // Blanks around a heading are easily typed and never seen, so they do not count.
+    QStringList names = importColumnNames(sheet.columnNames);
+    for (QString& name : names)
+        name = name.trimmed();
+    QList<Feed> feeds;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const QString heading = m_columns[c].sheetColumn.trimmed();
+        if (m_columns[c].sheetColumn.isEmpty())
+            continue;
+        const qsizetype at = names.indexOf(heading);
+        const bool repeated = at >= 0 && names.lastIndexOf(heading) != at;
+        feeds.append({c, at >= 0 && !repeated ? at : -1, repeated});
+    }
+    return feeds;
+}
+
+QList<BadCell> ImportPreview::badCells(const sheet::Worksheet& sheet) const
+{
+    QList<BadCell> bad;
+    const QList<Feed> feeds = feedsFrom(sheet);
+    for (const Feed& feed : feeds) {
+        if (feed.sheetColumn < 0) {
+            bad.append({1, m_columns[feed.column].sheetColumn, QString(),
+                        feed.repeated ? u"工作表中这一列出现多次"_s : u"工作表中没有这一列"_s});
+        }
+    }
+    if (!bad.isEmpty())
+        return bad;
+    for (qsizetype r = 0; r < sheet.rows.size(); ++r) {
+        for (const Feed& feed : feeds) {
+            const int c = feed.column;
+            const sheet::Cell& cell = sheet.rows[r][feed.sheetColumn];
+            if (!convertCell(cell, m_columns[c].target))
+                bad.append({int(r) + 2, m_columns[c].sheetColumn, cell.text(),
+                            cellProblem(cell, m_columns[c].target)});
+        }
+    }
+    return bad;
 }
 
 bool ImportPreview::setColumnText(const QList<int>& rows, int column, const QString& text)

@@ -26,6 +26,15 @@ struct FillOutcome
     QString failedColumn;
 };
 
+/// A worksheet cell the import cannot take, or a mapped heading the worksheet lacks.
+struct BadCell
+{
+    int sheetRow = 0; // as the spreadsheet numbers it; 1, the headings, for a missing column
+    QString heading;
+    QString value; // the cell as text
+    QString reason;
+};
+
 /// The preview: one column per mapping row (titled with its display name), one row per worksheet
 /// row. Each cell holds the value the target column will store (an invalid QVariant = NULL).
 /// Edits are converted like worksheet cells; an edit the column cannot store is refused.
@@ -44,6 +53,11 @@ public:
     /// rows before stay and the preview counts as incomplete. `progress` hears each row's number.
     FillOutcome fill(const sheet::Worksheet& sheet,
                      const std::function<void(int row)>& progress = {});
+
+    /// Every cell that fill() would stop at, in worksheet order: each mapped heading that the
+    /// worksheet lacks or holds twice, else each cell its column cannot store. Empty when the
+    /// whole worksheet can be filled.
+    QList<BadCell> badCells(const sheet::Worksheet& sheet) const;
 
     /// False after a fill that stopped early: such a preview is not to be imported.
     bool isComplete() const { return m_complete; }
@@ -78,6 +92,16 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    /// A mapped preview column and the worksheet column feeding it: -1 when the worksheet lacks
+    /// its heading or holds it twice (`repeated`).
+    struct Feed
+    {
+        int column;
+        qsizetype sheetColumn;
+        bool repeated;
+    };
+    QList<Feed> feedsFrom(const sheet::Worksheet& sheet) const;
+
     struct Column
     {
         TargetColumn target;

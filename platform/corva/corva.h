@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -18,6 +19,12 @@ enum Answer { Yes = 1, No = 2 };
 // Shows a modal message box with the text and waits. For a question the result is Yes or No
 // (Escape and closing the box mean No); for the other kinds it is 0.
 CORVA_EXPORT int ShowMess(const QString& text, int kind);
+
+// A program without windows takes the messages itself: while a handler is set, ShowMess hands it
+// the text and kind and returns its answer instead of showing a box. An empty handler brings the
+// boxes back.
+using MessageHandler = std::function<int(const QString& text, int kind)>;
+CORVA_EXPORT void SetMessageHandler(MessageHandler handler);
 
 // The title of every message box. Until the program sets one, the application's display name.
 CORVA_EXPORT void SetMessageTitle(const QString& title);

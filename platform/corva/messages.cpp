@@ -14,6 +14,12 @@ namespace {
 
 ScriptedMessages* g_scripted = nullptr;
 
+MessageHandler& messageHandler()
+{
+    static MessageHandler handler;
+    return handler;
+}
+
 QString& customTitle()
 {
     static QString title;
@@ -49,6 +55,11 @@ void makeRoomForTitle(QMessageBox& box)
 
 } // namespace
 
+void SetMessageHandler(MessageHandler handler)
+{
+    messageHandler() = std::move(handler);
+}
+
 void SetMessageTitle(const QString& title)
 {
     customTitle() = title;
@@ -63,6 +74,8 @@ int ShowMess(const QString& text, int kind)
 {
     if (ScriptedMessages* script = ScriptedMessages::current())
         return script->record(text, kind);
+    if (messageHandler())
+        return messageHandler()(text, kind);
 
     QMessageBox box(iconFor(kind), MessageTitle(), text, QMessageBox::NoButton,
                     QApplication::activeWindow());

@@ -1,6 +1,7 @@
 #include "maintenanceops.h"
 #include "backend_p.h"
 #include "connection.h"
+#include "dataset.h"
 #include "dberror.h"
 #include "dblog.h"
 #include "maintenance_p.h"
@@ -222,6 +223,70 @@ void endSqlServerSessions(const ConnectionSettings& settings)
     master.exec(sqlserver::killSql(settings.database));
 }
 
+// The first column of every row of a query.
+QStringList firstColumn(Connection& connection, const QString& sql)
+{
+    Dataset query(&connection);
+    query.prepare(sql);
+    query.open();
+    QStringList values;
+    for (query.first(); !query.eof(); query.next())
+        values.append(query.field(0).asString());
+    return values;
+}
+
+bool hasFunction(Connection& connection, const QString& name)
+{
+    return !firstColumn(
+                connection,
+                QStringLiteral("select proname from pg_proc where proname = '%1'").arg(name))
+                .isEmpty();
+}
+
+// With the amcheck extension the server checks the tables' pages and their indexes' order;
+// without it, reading every row and every long value makes it touch each page at least.
+QStringList checkPostgres(Connection& connection, const QStringList& tables)
+{
+    QStringList problems;
+    const bool heapCheck = hasFunction(connection, QStringLiteral("verify_heapam"));
+    const bool indexCheck = hasFunction(connection, QStringLiteral("bt_index_check"));
+    for (const QString& table : tables) {
+        const QString name = sqlValue(table.toLower());
+        if (heapCheck) {
+            for (const QString& problem :
+                 firstColumn(connection, QStringLiteral("select 'block ' || blkno || ': ' || msg "
+                                                        "from verify_heapam('%1')")
+                                             .arg(name)))
+                problems.append(table + QStringLiteral(": ") + problem);
+        } else {
+            firstColumn(connection, QStringLiteral("select count(*) from (select * from %1 "
+                                                   "offset 0) rows_read")
+                                        .arg(table));
+        }
+        if (!indexCheck)
+            continue;
+        // amcheck checks B-tree indexes only (not the trigram ones).
+        const QStringList indexes = firstColumn(
+            connection,
+            QStringLiteral("select i.indexrelid::regclass::text from pg_index i join pg_class c on "
+                           "c.oid = i.indrelid join pg_class ic on ic.oid = i.indexrelid join "
+                           "pg_am am on am.oid = ic.relam where am.amname = 'btree' and "
+                           "c.relname = '%1' and c.relnamespace = current_schema()::regnamespace")
+                .arg(name));
+        for (const QString& index : indexes) {
+            // The check raises an error for what it finds wrong.
+            try {
+                firstColumn(
+                    connection,
+                    QStringLiteral("select bt_index_check('%1'::regclass)").arg(sqlValue(index)));
+            } catch (const DbError& e) {
+                problems.append(index + QStringLiteral(": ") + e.message());
+            }
+        }
+    }
+    return problems;
+}
+
 void restoreSqlServer(Connection& connection, const QString& file)
 {
     const ConnectionSettings settings = connection.settings();
@@ -307,6 +372,25 @@ void compactDatabase(Connection& connection)
         break;
     }
     }
+}
+
+QStringList checkIntegrity(Connection& connection, const QStringList& tables)
+{
+    switch (connection.backend()) {
+    case Backend::Sqlite: {
+        QStringList problems =
+            firstColumn(connection, QStringLiteral("pragma integrity_check(100)"));
+        if (problems == QStringList{QStringLiteral("ok")})
+            problems.clear();
+        return problems;
+    }
+    case Backend::Postgres: return checkPostgres(connection, tables);
+    case Backend::SqlServer:
+        // CHECKDB raises an error for what it finds wrong.
+        connection.exec(QStringLiteral("dbcc checkdb with no_infomsgs"));
+        return {};
+    }
+    return {};
 }
 
 namespace sqlserver {

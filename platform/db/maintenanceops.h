@@ -35,6 +35,12 @@ void endOtherConnections(Connection& connection);
 /// Gives unused space back to the file system: VACUUM, VACUUM FULL, DBCC SHRINKDATABASE.
 void compactDatabase(Connection& connection);
 
+/// The database's own check of its files: what it reports wrong, empty when all is sound. SQLite:
+/// integrity_check; PostgreSQL: amcheck's verify_heapam and bt_index_check on the tables when
+/// the extension is installed, otherwise a full read of every table; SQL Server: DBCC CHECKDB.
+/// A check that cannot run throws DbError.
+QStringList checkIntegrity(Connection& connection, const QStringList& tables);
+
 /// The statements the SQL Server backend runs (the others use their own tools).
 namespace sqlserver {
 QString backupSql(const QString& database, const QString& file);
