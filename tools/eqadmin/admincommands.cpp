@@ -202,12 +202,13 @@ struct ExportSource
     QString title;
 };
 
-ExportSource exportSource(const Request& request)
+ExportSource exportSource(const Request& request, const db::Dialect& dialect)
 {
     if (request.list == ExportList::Main) {
         // The main list of every piece of equipment in use, as the window opens it unfiltered.
-        return {reg::buildListSql(reg::EquipmentFilter{}) + reg::listOrderClause(), u"setmain"_s,
-                u"设备管理资料"_s};
+        const reg::EquipmentFilter everything;
+        return {reg::buildListSql(everything) + reg::listOrderClause(everything, dialect),
+                u"setmain"_s, u"设备管理资料"_s};
     }
     const events::EventKind kind =
         request.list == ExportList::Maintenance ? events::EventKind::Maintenance
@@ -222,7 +223,7 @@ ExportSource exportSource(const Request& request)
 
 Outcome exportList(data::TdmData& dm, const Request& request)
 {
-    const ExportSource source = exportSource(request);
+    const ExportSource source = exportSource(request, dm.ADOcnn.dialect());
     db::Dataset rows(&dm.ADOcnn);
     QList<grid::GridColumn> columns;
     try {
