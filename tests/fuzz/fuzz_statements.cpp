@@ -17,6 +17,7 @@
 
 #include <QDate>
 
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
@@ -134,6 +135,17 @@ void requireSqliteAccepts(const QString& sql)
         fuzz::fail(u"SQLite refuses the statement (%1): %2"_s.arg(message, sql));
 }
 
+// On PostgreSQL a pattern without cased letters is compared with like and any other with ilike:
+// the one change to the code around the literals that a typed value may make.
+QStringList withLikeForIlike(QStringList code)
+{
+    static const QRegularExpression likeOperator(u"\\bi?like\\b"_s,
+                                                 QRegularExpression::CaseInsensitiveOption);
+    for (QString& piece : code)
+        piece.replace(likeOperator, u"like"_s);
+    return code;
+}
+
 void check(const QString& built, const QString& marked, const QList<TypedValue>& values)
 {
     for (const db::Backend backend :
@@ -144,7 +156,7 @@ void check(const QString& built, const QString& marked, const QList<TypedValue>&
         const Lexed expected = lex(dialect->translate(marked));
         if (!real.complete)
             fuzz::fail(u"a literal is not closed: "_s + sql);
-        if (real.code != expected.code)
+        if (withLikeForIlike(real.code) != withLikeForIlike(expected.code))
             fuzz::fail(u"a typed value changed the code around the literals: "_s + sql);
         for (qsizetype i = 0; i < expected.literals.size(); ++i) {
             QString literal = expected.literals.at(i);
