@@ -19,6 +19,12 @@ public:
         for (int i = 0; i < runs; ++i)
             exec(sql, valuesOf(i));
     }
+    /// A statement this connection runs again and again (the full batches of a multi-row
+    /// insert); the backends that can keep it prepared for the session do.
+    virtual qint64 execRepeated(const QString& sql, const QVariantList& params)
+    {
+        return exec(sql, params);
+    }
     /// Called before each statement; a lost connection is re-established here.
     virtual void ensureAlive() {}
     virtual sqlite3* sqliteHandle() const { return nullptr; }

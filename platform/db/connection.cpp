@@ -325,7 +325,11 @@ void Connection::insertRows(const QString& sql, const QList<Params>& rows)
         values.reserve(batch.slots.size());
         for (const auto& [row, name] : batch.slots)
             values.append(valueOf(rows[first + row], name, sql));
-        onBackend(sql, [&] { return m_impl->exec(batch.text, values); });
+        // Full batches repeat, within this call and across calls; the last one is of any size.
+        onBackend(sql, [&] {
+            return count == batchRows ? m_impl->execRepeated(batch.text, values)
+                                      : m_impl->exec(batch.text, values);
+        });
     }
 }
 

@@ -2,7 +2,9 @@
 #include "dberror.h"
 #include "dblog.h"
 
+#include <QHash>
 #include <QSqlDriver>
+#include <algorithm>
 #include <cstdlib>
 #include <libpq-fe.h>
 
@@ -100,6 +102,8 @@ struct BoundValues
     std::vector<int> lengths;
     std::vector<int> formats;
     std::vector<Oid> types;
+
+    bool hasBinary() const { return std::find(formats.begin(), formats.end(), 1) != formats.end(); }
 };
 
 class PostgresBackend final : public Backend_
@@ -126,6 +130,7 @@ public:
         if (isAlive())
             return;
         PQreset(m_conn);
+        m_prepared.clear(); // a new session knows none of them
         if (!isAlive())
             throw DbError(QString::fromUtf8(PQerrorMessage(m_conn)));
         applySessionSettings();
@@ -175,14 +180,44 @@ public:
 
     qint64 exec(const QString& sql, const QVariantList& params) override
     {
-        Result res(run(sql, params));
+        return changedRows(run(sql, params));
+    }
+
+    // Parsing and planning a batch of thousands of parameters costs about as much as running it,
+    // so a repeated statement is prepared once for the session. Statements with binary values
+    // (pictures, files) take the plain way, as does any once the session holds enough of them.
+    qint64 execRepeated(const QString& sql, const QVariantList& params) override
+    {
+        const BoundValues values(params);
+        const QByteArray text = sql.toUtf8();
+        QByteArray name = m_prepared.value(text);
+        if (name.isEmpty()) {
+            if (params.isEmpty() || values.hasBinary() || m_prepared.size() >= MaxPrepared)
+                return exec(sql, params);
+            name = "eq_repeated_" + QByteArray::number(m_prepared.size() + 1);
+            Result prepared(
+                PQprepare(m_conn, name.constData(), text.constData(), int(params.size()), nullptr));
+            if (PQresultStatus(prepared.r) != PGRES_COMMAND_OK)
+                throw DbError(errorText(prepared.r));
+            m_prepared.insert(text, name);
+        }
+        return changedRows(PQexecPrepared(m_conn, name.constData(), int(params.size()),
+                                          values.values.data(), values.lengths.data(),
+                                          values.formats.data(), 0));
+    }
+
+private:
+    static constexpr qsizetype MaxPrepared = 32;
+
+    qint64 changedRows(PGresult* result)
+    {
+        const Result res(result);
         const ExecStatusType status = PQresultStatus(res.r);
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
             throw DbError(errorText(res.r));
         return QByteArray(PQcmdTuples(res.r)).toLongLong();
     }
 
-private:
     static QList<Oid> startResult(const PGresult* r, RowStore& rows)
     {
         QList<FieldInfo> fields;
@@ -285,6 +320,7 @@ private:
     QSqlDatabase m_qdb;
     PGconn* m_conn = nullptr;
     QByteArray m_dateBuffer;
+    QHash<QByteArray, QByteArray> m_prepared; // statement text -> name of its prepared form
 };
 
 } // namespace

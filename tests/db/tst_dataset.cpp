@@ -515,8 +515,17 @@ void TstDataset::lostServerComesBack()
     if (!eqtest::usingPostgres())
         QSKIP("the server can only go away on PostgreSQL");
     insertItem(QStringLiteral("s1"), QStringLiteral("a"), 1);
+    // A full batch of rows goes through a statement the session keeps prepared; the new session
+    // after the server's return prepares it afresh.
+    const auto insertBatch = [&](const QString& prefix) {
+        QList<db::Params> rows(1000);
+        for (int i = 0; i < rows.size(); ++i)
+            rows[i].set(QStringLiteral("code"), prefix + QString::number(i));
+        m_conn->insertRows(QStringLiteral("insert into t_items(F_code) values(:code)"), rows);
+    };
+    insertBatch(QStringLiteral("before"));
     db::Dataset ds(m_conn.get());
-    ds.setSql(QStringLiteral("select F_code from t_items"));
+    ds.setSql(QStringLiteral("select F_code from t_items where F_code like 's%'"));
     ds.open();
     QVERIFY(eqtest::stopPostgres());
     QVERIFY_THROWS_EXCEPTION(db::DbError, ds.open());
@@ -528,6 +537,10 @@ void TstDataset::lostServerComesBack()
     insertItem(QStringLiteral("s2"), QStringLiteral("b"), 1);
     ds.open();
     QCOMPARE(ds.recordCount(), 2);
+    EQ_NO_DB_ERROR(insertBatch(QStringLiteral("after")));
+    ds.setSql(QStringLiteral("select count(*) from t_items where F_code like 'after%'"));
+    ds.open();
+    QCOMPARE(ds.field(0).asInteger(), 1000);
 }
 
 // The rows arrive one by one: a statement that fails after its first rows still fails as a
