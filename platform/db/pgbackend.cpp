@@ -188,12 +188,14 @@ public:
     // (pictures, files) take the plain way, as does any once the session holds enough of them.
     qint64 execRepeated(const QString& sql, const QVariantList& params) override
     {
+        if (params.isEmpty())
+            return exec(sql, params);
         const BoundValues values(params);
         const QByteArray text = sql.toUtf8();
         QByteArray name = m_prepared.value(text);
         if (name.isEmpty()) {
-            if (params.isEmpty() || values.hasBinary() || m_prepared.size() >= MaxPrepared)
-                return exec(sql, params);
+            if (values.hasBinary() || m_prepared.size() >= MaxPrepared)
+                return changedRows(runBound(text, values));
             name = "eq_repeated_" + QByteArray::number(m_prepared.size() + 1);
             Result prepared(
                 PQprepare(m_conn, name.constData(), text.constData(), int(params.size()), nullptr));
@@ -295,9 +297,14 @@ private:
             // Without parameters several statements may be sent at once.
             return PQexec(m_conn, text.constData());
         }
-        const BoundValues values(params);
-        return PQexecParams(m_conn, text.constData(), int(params.size()), values.types.data(),
-                            values.values.data(), values.lengths.data(), values.formats.data(), 0);
+        return runBound(text, BoundValues(params));
+    }
+
+    PGresult* runBound(const QByteArray& text, const BoundValues& values)
+    {
+        return PQexecParams(m_conn, text.constData(), int(values.values.size()),
+                            values.types.data(), values.values.data(), values.lengths.data(),
+                            values.formats.data(), 0);
     }
 
     QString errorText(const PGresult* r) const
